@@ -1,0 +1,5 @@
+# The sanitizer flavour instruments everything we build, libraries and tests alike.
+if(DRAINFALL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,5 @@
+namespace game {
+const char* VersionText() {
+    return "0.1";
+}
+}  // namespace game

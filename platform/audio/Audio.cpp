@@ -1,0 +1,367 @@
+// The mixer runs on its own thread; everything here but the post-mix counter is touched only
+// from the main thread. Channel 0 is kept for the music and every other channel plays effects;
+// we pick the channel ourselves rather than let the mixer do it, so that when all are busy the
+// oldest one-shot makes way and a looping voice is cut only as a last resort. Clips are converted
+// to the device's format once, on their first play, and the converted chunk is kept until its clip
+// is gone and no channel is playing it.
+
+#include "platform/audio/Audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/base/Log.h"
+
+namespace platform {
+namespace {
+
+constexpr int MUSIC_CHANNEL = 0;
+constexpr int MUSIC_FADE_IN_MS = 250;
+
+struct Chunk {
+    std::weak_ptr<const AudioClip> clip;
+    std::vector<Uint8> pcm;  // owned here: Mix_QuickLoad_RAW only points at it
+    Mix_Chunk* chunk = nullptr;
+};
+
+struct State {
+    bool open = false;
+    std::string driver;
+    int channels = 0;
+    int deviceFrequency = 0;
+    int deviceChannels = 0;
+    Uint16 deviceFormat = 0;
+    std::unordered_map<std::uint64_t, std::unique_ptr<Chunk>> chunks;
+    std::vector<int> channelPlay;  // play id last started on each channel (ids only grow)
+    std::vector<bool> channelLoops;
+    int nextPlay = 1;
+    std::uint64_t musicClip = 0;
+    std::vector<PlayRecord> played;
+    std::atomic<std::uint64_t> mixedFrames{0};
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+int ToMixVolume(float volume) {
+    return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
+
+void SDLCALL CountMixed(void* udata, Uint8* stream, int len) {
+    auto* s = static_cast<State*>(udata);
+    const int frameBytes = static_cast<int>(sizeof(Sint16)) * s->deviceChannels;
+    if (frameBytes <= 0)
+        return;
+    std::uint64_t loud = 0;
+    for (int offset = 0; offset + frameBytes <= len; offset += frameBytes) {
+        for (int c = 0; c < s->deviceChannels; ++c) {
+            Sint16 v;
+            std::memcpy(&v, stream + offset + c * static_cast<int>(sizeof(Sint16)), sizeof v);
+            if (v != 0) {
+                ++loud;
+                break;
+            }
+        }
+    }
+    s->mixedFrames.fetch_add(loud, std::memory_order_relaxed);
+}
+
+// The platform's choice first; if no device opens, the dummy driver, which keeps mixing (and
+// timing) the same without a sound card. A forced driver gets no second chance.
+bool OpenDevice(const AudioOptions& options, std::string& error) {
+    if (!options.driver.empty()) {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, options.driver.c_str(), SDL_HINT_OVERRIDE);
+    }
+    auto tryOpen = [&error]() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        if (Mix_OpenAudio(AudioClip::FREQUENCY, AUDIO_S16SYS, 2, 1024) != 0) {
+            error = Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        return true;
+    };
+    bool ok = tryOpen();
+    if (!ok && options.driver.empty()) {
+        Log::InfoF("Audio: no sound device ({}); mixing on the dummy driver", error);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        ok = tryOpen();
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    }
+    if (!options.driver.empty())
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    return ok;
+}
+
+void FreeChunk(Chunk& c) {
+    if (c.chunk)
+        Mix_FreeChunk(c.chunk);
+    c.chunk = nullptr;
+}
+
+bool ChunkIsPlaying(const Mix_Chunk* chunk) {
+    State& s = S();
+    for (int ch = 0; ch < s.channels; ++ch) {
+        if (Mix_Playing(ch) && Mix_GetChunk(ch) == chunk)
+            return true;
+    }
+    return false;
+}
+
+// Drops the chunks of clips nobody holds any more, once they have finished playing.
+void SweepChunks() {
+    State& s = S();
+    std::erase_if(s.chunks, [](auto& entry) {
+        Chunk& c = *entry.second;
+        if (!c.clip.expired() || ChunkIsPlaying(c.chunk))
+            return false;
+        FreeChunk(c);
+        return true;
+    });
+}
+
+Mix_Chunk* ChunkFor(const AudioClipPtr& clip) {
+    State& s = S();
+    if (auto it = s.chunks.find(clip->id()); it != s.chunks.end())
+        return it->second->chunk;
+    SweepChunks();
+
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels()),
+                          clip->frequency(), s.deviceFormat, static_cast<Uint8>(s.deviceChannels),
+                          s.deviceFrequency) < 0) {
+        Log::WarningF("Audio: cannot convert clip '{}': {}", clip->name(), SDL_GetError());
+        return nullptr;
+    }
+    auto entry = std::make_unique<Chunk>();
+    entry->clip = clip;
+    const auto bytes = std::as_bytes(clip->data());
+    const int srcLen = static_cast<int>(bytes.size());
+    entry->pcm.resize(static_cast<std::size_t>(srcLen) * static_cast<std::size_t>(cvt.len_mult));
+    std::memcpy(entry->pcm.data(), bytes.data(), bytes.size());
+    int len = srcLen;
+    if (cvt.needed) {
+        cvt.buf = entry->pcm.data();
+        cvt.len = srcLen;
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            Log::WarningF("Audio: cannot convert clip '{}': {}", clip->name(), SDL_GetError());
+            return nullptr;
+        }
+        len = cvt.len_cvt;
+    }
+    entry->pcm.resize(static_cast<std::size_t>(len));
+    entry->chunk = Mix_QuickLoad_RAW(entry->pcm.data(), static_cast<Uint32>(len));
+    if (!entry->chunk) {
+        Log::WarningF("Audio: cannot load clip '{}': {}", clip->name(), Mix_GetError());
+        return nullptr;
+    }
+    Mix_Chunk* chunk = entry->chunk;
+    s.chunks.emplace(clip->id(), std::move(entry));
+    return chunk;
+}
+
+void Record(const AudioClipPtr& clip, float volume, PlayKind kind) {
+    if (!clip)
+        return;
+    S().played.push_back(PlayRecord{clip->id(), clip->name(), volume, kind});
+}
+
+int StartOn(int channel, Mix_Chunk* chunk, float volume, int loops, int fadeMs) {
+    State& s = S();
+    Mix_HaltChannel(channel);
+    Mix_Volume(channel, ToMixVolume(volume));
+    const int got = fadeMs > 0 ? Mix_FadeInChannel(channel, chunk, loops, fadeMs)
+                               : Mix_PlayChannel(channel, chunk, loops);
+    if (got < 0)
+        return Audio::NO_PLAY;
+    const int id = s.nextPlay++;
+    s.channelPlay[static_cast<std::size_t>(got)] = id;
+    s.channelLoops[static_cast<std::size_t>(got)] = loops != 0;
+    return id;
+}
+
+// A free effect channel, else the oldest one-shot's, else the oldest loop's.
+int PickEffectChannel() {
+    State& s = S();
+    int oldestShot = -1, oldestLoop = -1;
+    for (int ch = MUSIC_CHANNEL + 1; ch < s.channels; ++ch) {
+        if (!Mix_Playing(ch))
+            return ch;
+        const auto i = static_cast<std::size_t>(ch);
+        int& oldest = s.channelLoops[i] ? oldestLoop : oldestShot;
+        if (oldest < 0 || s.channelPlay[i] < s.channelPlay[static_cast<std::size_t>(oldest)]) {
+            oldest = ch;
+        }
+    }
+    return oldestShot >= 0 ? oldestShot : oldestLoop;
+}
+
+int StartEffect(const AudioClipPtr& clip, float volume, int loops) {
+    State& s = S();
+    if (!s.open || !clip || clip->frames() == 0)
+        return Audio::NO_PLAY;
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk)
+        return Audio::NO_PLAY;
+    const int channel = PickEffectChannel();
+    if (channel < 0)
+        return Audio::NO_PLAY;
+    return StartOn(channel, chunk, volume, loops, 0);
+}
+
+int ChannelOf(int playId) {
+    State& s = S();
+    if (!s.open || playId == Audio::NO_PLAY)
+        return -1;
+    for (int ch = 0; ch < s.channels; ++ch) {
+        if (s.channelPlay[static_cast<std::size_t>(ch)] == playId && Mix_Playing(ch))
+            return ch;
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool Audio::Init(const AudioOptions& options) {
+    State& s = S();
+    if (s.open)
+        return true;
+    std::string error;
+    if (!OpenDevice(options, error)) {
+        Log::WarningF("Audio: no sound device, the game runs silent ({})", error);
+        return false;
+    }
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    s.deviceFrequency = frequency;
+    s.deviceFormat = format;
+    s.deviceChannels = channels;
+    s.channels = Mix_AllocateChannels(std::max(2, options.channels));
+    s.channelPlay.assign(static_cast<std::size_t>(s.channels), NO_PLAY);
+    s.channelLoops.assign(static_cast<std::size_t>(s.channels), false);
+    s.mixedFrames = 0;
+    Mix_SetPostMix(CountMixed, &s);
+    const char* driver = SDL_GetCurrentAudioDriver();
+    s.driver = driver ? driver : "";
+    s.open = true;
+    Log::InfoF("Audio: {} driver, {} Hz, {} channels", s.driver, frequency, channels);
+    return true;
+}
+
+void Audio::Shutdown() {
+    State& s = S();
+    if (!s.open)
+        return;
+    Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
+    for (auto& [id, chunk] : s.chunks)
+        FreeChunk(*chunk);
+    s.chunks.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    s.open = false;
+    s.driver.clear();
+    s.channels = 0;
+    s.channelPlay.clear();
+    s.channelLoops.clear();
+    s.musicClip = 0;
+}
+
+bool Audio::IsOpen() {
+    return S().open;
+}
+
+std::string Audio::DriverName() {
+    return S().driver;
+}
+
+int Audio::PlayOneShot(const AudioClipPtr& clip, float volume) {
+    Record(clip, volume, PlayKind::OneShot);
+    return StartEffect(clip, volume, 0);
+}
+
+int Audio::Play(const AudioClipPtr& clip, float volume, bool loop) {
+    Record(clip, volume, PlayKind::Voice);
+    return StartEffect(clip, volume, loop ? -1 : 0);
+}
+
+void Audio::Stop(int playId) {
+    const int ch = ChannelOf(playId);
+    if (ch >= 0)
+        Mix_HaltChannel(ch);
+}
+
+bool Audio::IsPlaying(int playId) {
+    return ChannelOf(playId) >= 0;
+}
+
+void Audio::SetVolume(int playId, float volume) {
+    const int ch = ChannelOf(playId);
+    if (ch >= 0)
+        Mix_Volume(ch, ToMixVolume(volume));
+}
+
+int Audio::PlayMusic(const AudioClipPtr& clip, float volume, bool loop) {
+    State& s = S();
+    Record(clip, volume, PlayKind::Music);
+    if (!s.open || !clip || clip->frames() == 0)
+        return NO_PLAY;
+    if (s.musicClip == clip->id() && Mix_Playing(MUSIC_CHANNEL)) {
+        Mix_Volume(MUSIC_CHANNEL, ToMixVolume(volume));
+        return s.channelPlay[MUSIC_CHANNEL];
+    }
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk)
+        return NO_PLAY;
+    s.musicClip = clip->id();
+    return StartOn(MUSIC_CHANNEL, chunk, volume, loop ? -1 : 0, MUSIC_FADE_IN_MS);
+}
+
+void Audio::StopMusic() {
+    State& s = S();
+    s.musicClip = 0;
+    if (s.open)
+        Mix_HaltChannel(MUSIC_CHANNEL);
+}
+
+void Audio::SetMusicVolume(float volume) {
+    if (S().open)
+        Mix_Volume(MUSIC_CHANNEL, ToMixVolume(volume));
+}
+
+bool Audio::IsMusicPlaying() {
+    return S().open && Mix_Playing(MUSIC_CHANNEL) != 0;
+}
+
+const std::vector<PlayRecord>& Audio::PlayedForTests() {
+    return S().played;
+}
+
+void Audio::ResetForTests() {
+    State& s = S();
+    // Halting takes the mixer's lock, so no buffer with sound in it is still being counted
+    // once it returns.
+    if (s.open)
+        Mix_HaltChannel(-1);
+    s.musicClip = 0;
+    s.played.clear();
+    s.mixedFrames = 0;
+}
+
+std::uint64_t Audio::MixedFramesForTests() {
+    return S().mixedFrames.load();
+}
+
+}  // namespace platform

@@ -1,0 +1,135 @@
+#pragma once
+// Components: the pieces of behaviour attached to scene objects. The engine calls their
+// lifecycle moments in this order:
+//   Awake        once, when the component exists and its object is active in the hierarchy
+//                (inside Instantiate, after the whole template tree has been built and wired);
+//   OnEnable     each time it becomes enabled and active (right after Awake the first time);
+//   Start        once, before its first FixedUpdate or Update;
+//   FixedUpdate  every physics step (0.02 s of scaled time; none while the time scale is 0),
+//                after the physics step and its contact callbacks;
+//   Update       every frame; LateUpdate after routines and scheduled calls of the frame;
+//   OnTrigger*2D / OnCollision*2D   contacts of the last physics step;
+//   OnApplicationFocus              when the window gains or loses focus;
+//   OnDisable    each time it stops being enabled and active (and before OnDestroy);
+//   OnDestroy    once, at the end of the frame in which it or its object was destroyed.
+// Timed code reads platform::Time (deltaTime, time), never a wall clock: pausing and the virtual
+// clock of tests depend on it.
+
+#include <functional>
+#include <string>
+
+#include "platform/scene/Object.h"
+#include "platform/time/Coroutine.h"
+
+namespace platform {
+
+class GameObject;
+class Transform;
+class Collider2D;
+struct Collision2D;
+class Component;
+void Destroy(GameObject*, float);
+void Destroy(Component*, float);
+
+class Component : public Object {
+  public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    const std::string& name() const;
+
+    /// True while the object is active in the hierarchy and the component is enabled.
+    bool isActiveAndEnabled() const;
+    /// Plain components are always enabled; behaviours can be switched off.
+    virtual bool IsEnabledFlag() const { return true; }
+    /// True once Destroy was called on it or its object (it is removed at the end of the frame).
+    bool IsDestroyed() const { return destroyPending_; }
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    /// Starts a routine owned by this component; it stops when the object is deactivated or
+    /// destroyed. Starting on an inactive object does nothing and returns an empty handle.
+    Coroutine StartCoroutine(Routine routine);
+    void StopCoroutine(Coroutine& c);
+    void StopAllCoroutines();
+
+    /// Calls `fn` after `delaySeconds` of scaled time under `name` (cancelled by name).
+    void Invoke(const std::string& name, std::function<void()> fn, float delaySeconds);
+    void InvokeRepeating(const std::string& name, std::function<void()> fn, float delaySeconds,
+                         float repeatSeconds);
+    void CancelInvoke(const std::string& name);
+    void CancelInvoke();
+    bool IsInvoking(const std::string& name) const;
+
+  protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
+    virtual void OnTriggerStay2D(Collider2D* /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
+    virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+    virtual void OnCollisionStay2D(const Collision2D& /*collision*/) {}
+    virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
+
+  private:
+    friend class GameObject;
+    friend class Engine;
+    friend class Behaviour;
+    friend class ComponentEvents;
+    friend void Destroy(GameObject*, float);
+    friend void Destroy(Component*, float);
+
+    void Activate();    // Awake if needed, then OnEnable if enabled
+    void Deactivate();  // OnDisable if it was enabled
+
+    GameObject* gameObject_ = nullptr;
+    std::size_t engineIndex_ = 0;
+    bool awoken_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyPending_ = false;
+    bool destroyed_ = false;
+};
+
+/// A component that can be switched on and off.
+class Behaviour : public Component {
+  public:
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsEnabledFlag() const override { return enabled_; }
+
+  private:
+    bool enabled_ = true;
+};
+
+/// Lets engine systems (physics) deliver contact callbacks without being friends of every
+/// component class.
+class ComponentEvents final {
+  public:
+    static void TriggerEnter(Component* c, Collider2D* other) { c->OnTriggerEnter2D(other); }
+    static void TriggerStay(Component* c, Collider2D* other) { c->OnTriggerStay2D(other); }
+    static void TriggerExit(Component* c, Collider2D* other) { c->OnTriggerExit2D(other); }
+    static void CollisionEnter(Component* c, const Collision2D& k) { c->OnCollisionEnter2D(k); }
+    static void CollisionStay(Component* c, const Collision2D& k) { c->OnCollisionStay2D(k); }
+    static void CollisionExit(Component* c, const Collision2D& k) { c->OnCollisionExit2D(k); }
+    static bool IsGone(const Component* c) { return c->destroyPending_ || c->destroyed_; }
+};
+
+}  // namespace platform
+
+#include "platform/scene/GameObject.h"

@@ -1,0 +1,339 @@
+#include "platform/scene/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/base/Log.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Transform.h"
+#include "platform/time/Time.h"
+
+namespace platform {
+namespace {
+Engine* g_current = nullptr;
+constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;
+}  // namespace
+
+Engine::Engine() {
+    assert(!g_current && "only one engine at a time");
+    g_current = this;
+    Time::ResetForTests();
+}
+
+Engine::~Engine() {
+    shuttingDown_ = true;
+    for (auto& root : RootObjects())
+        DestroyNow(root);
+    Compact();
+    systems_.clear();
+    SceneManager::ResetForTests();
+    g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+    assert(g_current && "no engine");
+    return *g_current;
+}
+
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
+
+void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
+    systems_.emplace_back(type, std::move(system));
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](auto& a, auto& b) { return a.second->Order() < b.second->Order(); });
+}
+
+GameObject* Engine::Adopt(std::unique_ptr<GameObject> object) {
+    object->engineIndex_ = objects_.size();
+    objects_.push_back(std::move(object));
+    return objects_.back().get();
+}
+
+void Engine::RegisterComponent(Component* c) {
+    c->engineIndex_ = components_.size();
+    components_.push_back(c);
+}
+
+void Engine::QueueStart(Component* c) {
+    if (c->startQueued_ || c->started_)
+        return;
+    c->startQueued_ = true;
+    pendingStart_.push_back(c);
+}
+
+void Engine::EndBuild() {
+    assert(buildDepth_ > 0);
+    if (--buildDepth_ > 0)
+        return;
+    // Wake what the templates made, in creation order, once everything is wired.
+    while (!pendingAwake_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingAwake_);
+        for (Component* c : batch) {
+            if (c->destroyed_ || c->destroyPending_)
+                continue;
+            if (c->gameObject()->activeInHierarchy())
+                c->Activate();
+        }
+    }
+}
+
+void Engine::RunPendingStarts() {
+    while (!pendingStart_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingStart_);
+        for (Component* c : batch) {
+            if (c->destroyed_)
+                continue;
+            c->startQueued_ = false;
+            if (c->started_ || c->destroyPending_)
+                continue;
+            if (!c->isActiveAndEnabled())
+                continue;  // queued again by the next OnEnable
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void Engine::RunFixedSteps() {
+    fixedAccumulator_ += Time::deltaTime();
+    const double step = Time::fixedDeltaTime();
+    int steps = 0;
+    while (fixedAccumulator_ + 1e-9 >= step && step > 0.0) {
+        fixedAccumulator_ -= step;
+        if (++steps > MAX_FIXED_STEPS_PER_FRAME) {
+            fixedAccumulator_ = 0.0;  // a stall: drop the backlog rather than spiral
+            break;
+        }
+        Time::BeginFixedStep();
+        for (auto& [type, sys] : systems_)
+            sys->FixedStep(static_cast<float>(step));
+        const std::size_t n = components_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c && c->started_ && !c->destroyPending_ && c->isActiveAndEnabled())
+                c->FixedUpdate();
+        }
+        Time::EndFixedStep();
+    }
+}
+
+void Engine::Step(float unscaledSeconds) {
+    Time::BeginFrame(unscaledSeconds);
+    for (auto& [type, sys] : systems_)
+        sys->PreFrame();
+    RunPendingStarts();
+    RunFixedSteps();
+    RunPendingStarts();
+
+    std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && !c->destroyPending_ && c->isActiveAndEnabled())
+            c->Update();
+    }
+    scheduler_.Tick();
+    n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && !c->destroyPending_ && c->isActiveAndEnabled())
+            c->LateUpdate();
+    }
+    for (auto& [type, sys] : systems_)
+        sys->LateFrame();
+    ProcessDestroys();
+    if (SceneManager::HasPendingLoad()) {
+        SceneManager::PerformPendingLoad();
+        ProcessDestroys();
+    }
+    for (auto& [type, sys] : systems_)
+        sys->Render();
+}
+
+void Engine::RunFrames(int frames, float frameSeconds) {
+    for (int i = 0; i < frames; ++i)
+        Step(frameSeconds);
+}
+
+void Engine::RunSeconds(float seconds, float frameSeconds) {
+    const double end = Time::unscaledTimeAsDouble() + seconds - 1e-6;
+    while (Time::unscaledTimeAsDouble() < end)
+        Step(frameSeconds);
+}
+
+void Engine::SetFocus(bool hasFocus) {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && !c->destroyPending_ && c->isActiveAndEnabled())
+            c->OnApplicationFocus(hasFocus);
+    }
+}
+
+std::size_t Engine::ObjectCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(objects_.begin(), objects_.end(), [](auto& o) { return o != nullptr; }));
+}
+
+std::vector<GameObject*> Engine::RootObjects() const {
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (o && !o->transform()->parent())
+            roots.push_back(o.get());
+    return roots;
+}
+
+void Engine::DestroySceneObjects() {
+    for (GameObject* root : RootObjects())
+        if (!root->dontDestroyOnLoad_)
+            DestroyNow(root);
+    Compact();
+    for (auto& [type, sys] : systems_)
+        sys->SceneUnloaded();
+}
+
+void Engine::ProcessDestroys() {
+    if (!delayedDestroys_.empty()) {
+        const double now = Time::timeAsDouble();
+        std::vector<Delayed> due;
+        std::erase_if(delayedDestroys_, [&](Delayed& d) {
+            if (d.at > now)
+                return false;
+            due.push_back(std::move(d));
+            return true;
+        });
+        for (auto& d : due) {
+            if (d.object)
+                Destroy(d.object.get());
+            if (d.component)
+                Destroy(d.component.get());
+        }
+    }
+    // Destruction callbacks may destroy more; keep going until nothing is left.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        auto comps = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (auto& c : comps)
+            if (c)
+                DestroyComponentNow(c.get());
+        auto objs = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& o : objs)
+            if (o)
+                DestroyNow(o.get());
+    }
+    if (needsCompact_)
+        Compact();
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+    if (c->destroyed_)
+        return;
+    if (dynamic_cast<Transform*>(c))
+        return;  // a transform goes with its object
+    c->destroyPending_ = true;
+    c->Deactivate();
+    if (c->awoken_)
+        c->OnDestroy();
+    c->destroyed_ = true;
+    scheduler_.ForgetOwner(c);
+    components_[c->engineIndex_] = nullptr;
+    GameObject* g = c->gameObject();
+    std::erase_if(g->components_, [&](auto& p) { return p.get() == c; });
+    needsCompact_ = true;
+}
+
+void Engine::DestroyNow(GameObject* object) {
+    if (!object || objects_[object->engineIndex_].get() != object)
+        return;
+    std::vector<GameObject*> subtree;
+    object->CollectSubtree(subtree, true);
+    for (GameObject* g : subtree)
+        g->destroyPending_ = true;
+    for (GameObject* g : subtree)
+        for (auto& c : g->components_)
+            c->destroyPending_ = true;
+    // OnDisable for the whole subtree first, then OnDestroy, as one removal.
+    for (GameObject* g : subtree)
+        for (std::size_t i = 0; i < g->components_.size(); ++i)
+            g->components_[i]->Deactivate();
+    for (GameObject* g : subtree)
+        for (std::size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            if (c->awoken_ && !c->destroyed_)
+                c->OnDestroy();
+        }
+    for (GameObject* g : subtree)
+        for (auto& c : g->components_) {
+            c->destroyed_ = true;
+            scheduler_.ForgetOwner(c.get());
+            components_[c->engineIndex_] = nullptr;
+        }
+    if (Transform* p = object->transform()->parent())
+        p->RemoveChild(object->transform());
+    object->transform()->parent_ = nullptr;
+    // Children first so that nobody points at a freed parent while going.
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        std::size_t index = (*it)->engineIndex_;
+        objects_[index].reset();
+    }
+    needsCompact_ = true;
+}
+
+void Engine::Compact() {
+    needsCompact_ = false;
+    std::erase(components_, nullptr);
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        components_[i]->engineIndex_ = i;
+    std::erase(objects_, nullptr);
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        objects_[i]->engineIndex_ = i;
+}
+
+void Destroy(GameObject* object, float delaySeconds) {
+    if (!object || object->destroyPending_)
+        return;
+    Engine& e = Engine::Current();
+    if (delaySeconds > 0.0f) {
+        e.delayedDestroys_.push_back({object, nullptr, Time::timeAsDouble() + delaySeconds});
+        return;
+    }
+    std::vector<GameObject*> subtree;
+    object->CollectSubtree(subtree, true);
+    for (GameObject* g : subtree) {
+        g->destroyPending_ = true;
+        for (auto& c : g->components_) {
+            c->destroyPending_ = true;
+            e.scheduler_.ForgetOwner(c.get());  // no routine of a dying object runs again
+        }
+    }
+    e.destroyQueue_.push_back(object);
+}
+
+void Destroy(Component* component, float delaySeconds) {
+    if (!component || component->destroyPending_)
+        return;
+    if (dynamic_cast<Transform*>(component))
+        return;
+    Engine& e = Engine::Current();
+    if (delaySeconds > 0.0f) {
+        e.delayedDestroys_.push_back({nullptr, component, Time::timeAsDouble() + delaySeconds});
+        return;
+    }
+    component->destroyPending_ = true;
+    e.scheduler_.ForgetOwner(component);
+    e.componentDestroyQueue_.push_back(component);
+}
+
+void DestroyImmediate(GameObject* object) {
+    if (!object)
+        return;
+    Engine& e = Engine::Current();
+    // No compaction here: the frame loop may be iterating; the end of the frame compacts.
+    e.DestroyNow(object);
+}
+
+}  // namespace platform

@@ -1,0 +1,174 @@
+#include "platform/scene/GameObject.h"
+
+#include <cassert>
+
+#include "platform/scene/Engine.h"
+#include "platform/scene/Transform.h"
+
+namespace platform {
+
+GameObject::GameObject(std::string objectName, std::unique_ptr<Transform> transform)
+    : name(std::move(objectName)) {
+    transform_ = transform.get();
+    transform->gameObject_ = this;
+    components_.push_back(std::move(transform));
+}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string objectName, Transform* parent) {
+    return Register(std::unique_ptr<GameObject>(
+                        new GameObject(std::move(objectName), std::make_unique<Transform>())),
+                    parent);
+}
+
+GameObject* GameObject::Register(std::unique_ptr<GameObject> object, Transform* parent) {
+    Engine& engine = Engine::Current();
+    GameObject* g = engine.Adopt(std::move(object));
+    engine.RegisterComponent(g->transform_);
+    g->transform_->awoken_ = true;
+    g->transform_->started_ = true;
+    if (parent) {
+        g->transform_->parent_ = parent;
+        parent->children_.push_back(g->transform_);
+        // New objects take the layer of their parent, as objects made in a template would.
+        g->layer = parent->gameObject()->layer;
+    }
+    return g;
+}
+
+GameObject* GameObject::Find(const std::string& objectName) {
+    if (!Engine::HasCurrent())
+        return nullptr;
+    for (Component* c : Engine::Current().AllComponents()) {
+        auto* t = dynamic_cast<Transform*>(c);
+        if (!t || t->IsDestroyed())
+            continue;
+        GameObject* g = t->gameObject();
+        if (g->name == objectName && g->activeInHierarchy())
+            return g;
+    }
+    return nullptr;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* g = this; g; g = g->parentObject())
+        if (!g->activeSelf_)
+            return false;
+    return true;
+}
+
+GameObject* GameObject::parentObject() const {
+    Transform* p = transform_->parent();
+    return p ? p->gameObject() : nullptr;
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->gameObject_ = this;
+    components_.push_back(std::move(c));
+    Engine& engine = Engine::Current();
+    engine.RegisterComponent(raw);
+    if (engine.IsBuilding()) {
+        engine.pendingAwake_.push_back(raw);
+    } else if (activeInHierarchy()) {
+        raw->Activate();
+    }
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active)
+        return;
+    const bool was = activeInHierarchy();
+    activeSelf_ = active;
+    HierarchyActivityChanged(was);
+}
+
+void GameObject::HierarchyActivityChanged(bool wasActiveInHierarchy) {
+    const bool now = activeInHierarchy();
+    if (now == wasActiveInHierarchy)
+        return;
+    // While a template is being built nothing wakes; EndBuild sorts it out.
+    if (Engine::Current().IsBuilding() && now)
+        return;
+    PropagateActivity(now);
+}
+
+void GameObject::PropagateActivity(bool nowActive) {
+    if (destroyPending_ && nowActive)
+        return;
+    // Copy: callbacks may add components or children.
+    std::vector<Component*> comps;
+    comps.reserve(components_.size());
+    for (auto& c : components_)
+        comps.push_back(c.get());
+    for (Component* c : comps) {
+        if (c->destroyed_)
+            continue;
+        if (nowActive) {
+            if (!Engine::Current().IsBuilding())
+                c->Activate();
+        } else {
+            c->Deactivate();
+            Engine::Current().scheduler().StopAll(c);
+        }
+    }
+    std::vector<Transform*> kids = transform_->children();
+    for (Transform* t : kids) {
+        GameObject* child = t->gameObject();
+        if (child->activeSelf_)
+            child->PropagateActivity(nowActive);
+    }
+}
+
+void GameObject::CollectSubtree(std::vector<GameObject*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy())
+        return;
+    out.push_back(const_cast<GameObject*>(this));
+    for (Transform* t : transform_->children()) {
+        GameObject* child = t->gameObject();
+        if (!includeInactive && !child->activeSelf_)
+            continue;
+        child->CollectSubtree(out, includeInactive);
+    }
+}
+
+Component* GameObject::FindInSubtree(bool includeInactive, bool (*match)(const Component*)) const {
+    if (!includeInactive && !activeInHierarchy())
+        return nullptr;
+    for (auto& c : components_)
+        if (match(c.get()))
+            return c.get();
+    for (Transform* t : transform_->children()) {
+        GameObject* child = t->gameObject();
+        if (!includeInactive && !child->activeSelf_)
+            continue;
+        if (Component* found = child->FindInSubtree(includeInactive, match))
+            return found;
+    }
+    return nullptr;
+}
+
+void GameObject::FindAllInSubtree(bool includeInactive, bool (*match)(const Component*),
+                                  std::vector<Component*>& out) const {
+    if (!includeInactive && !activeInHierarchy())
+        return;
+    for (auto& c : components_)
+        if (match(c.get()))
+            out.push_back(c.get());
+    for (Transform* t : transform_->children()) {
+        GameObject* child = t->gameObject();
+        if (!includeInactive && !child->activeSelf_)
+            continue;
+        child->FindAllInSubtree(includeInactive, match, out);
+    }
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+    if (!object)
+        return;
+    GameObject* root = object->transform()->root()->gameObject();
+    root->dontDestroyOnLoad_ = true;
+}
+
+}  // namespace platform

@@ -1,0 +1,94 @@
+#pragma once
+// Position, rotation and scale of a scene object, and its place in the hierarchy. Local values
+// are relative to the parent; world values are computed through the parent chain. Rotations are
+// quaternions; Euler angles are degrees applied z, then x, then y.
+
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/scene/Component.h"
+
+namespace platform {
+
+enum class Space { World, Self };
+
+class Transform : public Component {
+  public:
+    Transform() = default;
+    ~Transform() override = default;
+
+    glm::vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    glm::quat localRotation() const { return localRotation_; }
+    void SetLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); }
+    glm::vec3 localScale() const { return localScale_; }
+    void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+    glm::vec3 localEulerAngles() const;
+    void SetLocalEulerAngles(glm::vec3 degrees);
+
+    glm::vec3 position() const;
+    void SetPosition(glm::vec3 world);
+    glm::quat rotation() const;
+    void SetRotation(glm::quat world);
+    glm::vec3 eulerAngles() const;
+    void SetEulerAngles(glm::vec3 degrees);
+    /// World scale, ignoring any skew from rotated non-uniform parents.
+    glm::vec3 lossyScale() const;
+
+    glm::vec3 right() const { return rotation() * glm::vec3{1, 0, 0}; }
+    glm::vec3 up() const { return rotation() * glm::vec3{0, 1, 0}; }
+    glm::vec3 forward() const { return rotation() * glm::vec3{0, 0, 1}; }
+    /// Turns the object so that its up axis points along `direction`.
+    void SetUp(glm::vec3 direction);
+    void SetRight(glm::vec3 direction);
+    void SetForward(glm::vec3 direction);
+
+    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 worldToLocalMatrix() const;
+    glm::vec3 TransformPoint(glm::vec3 local) const;
+    glm::vec3 InverseTransformPoint(glm::vec3 world) const;
+    glm::vec3 TransformDirection(glm::vec3 local) const { return rotation() * local; }
+    glm::vec3 InverseTransformDirection(glm::vec3 world) const;
+    glm::vec3 TransformVector(glm::vec3 local) const;
+
+    void Translate(glm::vec3 delta, Space space = Space::Self);
+    void Rotate(glm::vec3 eulerDegrees, Space space = Space::Self);
+    void Rotate(glm::vec3 axis, float degrees, Space space = Space::Self);
+    void RotateAround(glm::vec3 point, glm::vec3 axis, float degrees);
+    /// Points the forward axis at `target`, keeping `worldUp` as near to up as it can.
+    void LookAt(glm::vec3 target, glm::vec3 worldUp = {0, 1, 0});
+
+    Transform* parent() const { return parent_; }
+    /// Moves under a new parent (or to the root with nullptr). With worldPositionStays the
+    /// world position, rotation and scale are kept; otherwise the local values are.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* root();
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    /// Finds a descendant by name; "a/b" walks a path of children.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform* other) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    void DetachChildren();
+
+  private:
+    friend class GameObject;
+    friend class Engine;
+    void RemoveChild(Transform* child);
+
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace platform

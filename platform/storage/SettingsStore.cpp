@@ -1,0 +1,554 @@
+#include "platform/storage/SettingsStore.h"
+
+// Design note.
+// Durability: the file runs in WAL mode with synchronous=FULL, so each Save() is one
+// transaction that SQLite syncs before it returns; a process killed mid-Save leaves a WAL tail
+// that the next opener rolls back, and every earlier commit stays whole. Reads go to the
+// buffer first and then to the file (no cache of our own), which is what lets two stores on
+// one file see each other's saves.
+// Damage: Open() probes the file (quick_check, our application id, schema version and columns)
+// before trusting it. A file that fails is renamed, with its -wal/-shm/-journal companions, so
+// that a stale WAL can never be replayed into the fresh file. Errors that say "someone else
+// holds the file" or "the file is read-only" never move it: the store then runs in memory and
+// the file is left exactly as it was.
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <system_error>
+#include <type_traits>
+#include <utility>
+
+#include "platform/base/Log.h"
+
+namespace platform {
+namespace {
+
+constexpr std::int32_t STORE_APPLICATION_ID = 0x44524E46;  // "DRNF"
+constexpr int STORE_SCHEMA_VERSION = 1;
+constexpr const char* STORE_COLUMNS = "key,kind,value";
+
+enum StoredKind : int { KIND_INT = 1, KIND_FLOAT = 2, KIND_TEXT = 3 };
+
+constexpr const char* SCHEMA_SQL =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
+    " WITHOUT ROWID;"
+    "PRAGMA application_id = 1146244678;"
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
+static_assert(STORE_APPLICATION_ID == 1146244678);
+
+const char* NonNull(std::string_view text) {
+    return text.data() ? text.data() : "";
+}
+
+int PrimaryCode(int rc) {
+    return rc & 0xff;
+}
+
+bool IsDamageCode(int rc) {
+    return PrimaryCode(rc) == SQLITE_NOTADB || PrimaryCode(rc) == SQLITE_CORRUPT;
+}
+
+// Errors that mean "the file is fine but we may not write it now"; such a file is never moved.
+bool IsHandsOffCode(int rc) {
+    switch (PrimaryCode(rc)) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Runs `sql` and returns the first column of its first row as text (empty when there is none).
+int QueryFirst(sqlite3* db, const char* sql, std::string& out, std::string& error) {
+    out.clear();
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            if (const unsigned char* text = sqlite3_column_text(stmt, 0)) {
+                out.assign(reinterpret_cast<const char*>(text),
+                           static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+            }
+            rc = SQLITE_OK;
+        } else if (rc == SQLITE_DONE) {
+            rc = SQLITE_OK;
+        }
+    }
+    if (rc != SQLITE_OK)
+        error = sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+template <class T>
+std::optional<T> ParseWhole(std::string_view text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+std::string Timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    return text;
+}
+
+// Renames the store file and its companions to one free "<file>.damaged-<time>" name.
+// Returns the new name of the store file, or empty (with `error`) when the main file could
+// not be moved. A companion that will not move is reported too: a fresh file must not be
+// created next to a stale WAL.
+std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    std::filesystem::path aside;
+    const std::string base = file.string() + ".damaged-" + Timestamp();
+    for (int n = 1;; ++n) {
+        aside = n == 1 ? base : base + "-" + std::to_string(n);
+        if (!std::filesystem::exists(aside, ec) &&
+            !std::filesystem::exists(aside.string() + "-wal", ec)) {
+            break;
+        }
+    }
+    std::filesystem::rename(file, aside, ec);
+    if (ec) {
+        error = ec.message();
+        return {};
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const std::filesystem::path companion = file.string() + suffix;
+        if (!std::filesystem::exists(companion, ec))
+            continue;
+        std::filesystem::rename(companion, aside.string() + suffix, ec);
+        if (ec) {
+            error = "could not move " + companion.string() + ": " + ec.message();
+            return {};
+        }
+    }
+    return aside;
+}
+
+}  // namespace
+
+struct SettingsStore::Row {
+    int kind = 0;
+    std::variant<std::monostate, std::int64_t, double, std::string> value;
+};
+
+enum class SettingsStore::Probe { Healthy, Fresh, Damaged, HandsOff, Failed };
+
+SettingsStore::SettingsStore(std::chrono::milliseconds lockWait) : lockWait_(lockWait) {}
+
+SettingsStore::~SettingsStore() {
+    CloseConnection();
+}
+
+StoreOpenResult SettingsStore::Open(const std::filesystem::path& file) {
+    Close();
+    StoreOpenResult result = OpenFile(file);
+    if (result.IsPersistent())
+        return result;
+
+    // Keep the game running: values live in memory until the process ends.
+    const std::filesystem::path damagedCopy = result.damagedCopy;
+    std::string reason = std::move(result.detail);
+    CloseConnection();
+    result = OpenInMemory();
+    result.damagedCopy = damagedCopy;
+    result.detail = reason + "; settings are kept in memory for this run and will not be saved";
+    Log::WarningF("Settings: {}", result.detail);
+    return result;
+}
+
+StoreOpenResult SettingsStore::OpenFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(file, ec);
+    const std::string name = file.string();
+    StoreOpenResult result;
+    std::string error;
+
+    Probe probe = Probe::Failed;
+    if (OpenConnection(name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error)) {
+        probe = ProbeConnection(error);
+    }
+    if (probe == Probe::Healthy || probe == Probe::Fresh) {
+        file_ = file;
+        result.status =
+            probe == Probe::Healthy ? StoreOpenStatus::Opened : StoreOpenStatus::Created;
+        result.detail = (probe == Probe::Healthy ? "opened " : "created ") + name;
+        return result;
+    }
+    CloseConnection();
+    if (probe == Probe::HandsOff) {
+        result.detail = name + " cannot be written (" + error + ")";
+        return result;
+    }
+    if (!existed) {
+        result.detail = "cannot create " + name + " (" + error + ")";
+        return result;
+    }
+
+    // The file is there but unusable: keep it for whoever wants to look at it, start afresh.
+    std::string moveError;
+    const std::filesystem::path aside = MoveAside(file, moveError);
+    if (aside.empty()) {
+        result.detail =
+            name + " is damaged (" + error + ") and could not be moved aside (" + moveError + ")";
+        return result;
+    }
+    result.damagedCopy = aside;
+    std::string freshError;
+    if (OpenConnection(name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, freshError) &&
+        ProbeConnection(freshError) == Probe::Fresh) {
+        file_ = file;
+        result.status = StoreOpenStatus::ReplacedDamaged;
+        result.detail = name + " was damaged (" + error + "); moved it to " + aside.string() +
+                        " and started with empty settings";
+        Log::WarningF("Settings: {}", result.detail);
+        return result;
+    }
+    CloseConnection();
+    result.detail = name + " was damaged (" + error + "), moved it to " + aside.string() +
+                    ", but cannot create a new one (" + freshError + ")";
+    return result;
+}
+
+StoreOpenResult SettingsStore::OpenInMemory() {
+    Close();
+    StoreOpenResult result;
+    std::string error;
+    if (OpenConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error) &&
+        ProbeConnection(error) == Probe::Fresh) {
+        result.detail = "settings live in memory";
+    } else {
+        // Not even memory: the buffer alone carries the values (Save() reports failure).
+        CloseConnection();
+        result.detail = "settings live in the write buffer only (" + error + ")";
+    }
+    return result;
+}
+
+void SettingsStore::Close() {
+    CloseConnection();
+    pending_.clear();
+    clearAll_ = false;
+    saveFailing_ = false;
+    readFailing_ = false;
+}
+
+void SettingsStore::CloseConnection() {
+    for (sqlite3_stmt** stmt : {&select_, &upsert_, &delete_}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
+    if (db_)
+        sqlite3_close_v2(db_);
+    db_ = nullptr;
+    file_.clear();
+}
+
+bool SettingsStore::OpenConnection(const std::string& name, int flags, std::string& error) {
+    CloseConnection();
+    const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        CloseConnection();
+        return false;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, static_cast<int>(lockWait_.count()));
+    return true;
+}
+
+SettingsStore::Probe SettingsStore::ProbeConnection(std::string& error) {
+    auto classify = [&](int rc) {
+        if (IsDamageCode(rc))
+            return Probe::Damaged;
+        if (IsHandsOffCode(rc))
+            return Probe::HandsOff;
+        return Probe::Failed;
+    };
+    std::string text;
+    if (int rc = QueryFirst(db_, "PRAGMA quick_check", text, error); rc != SQLITE_OK) {
+        return classify(rc);
+    }
+    if (text != "ok") {
+        error = "failed its integrity check: " + text;
+        return Probe::Damaged;
+    }
+    std::string objects, appId, version;
+    int rc = QueryFirst(db_, "SELECT count(*) FROM sqlite_master", objects, error);
+    if (rc == SQLITE_OK)
+        rc = QueryFirst(db_, "PRAGMA application_id", appId, error);
+    if (rc == SQLITE_OK)
+        rc = QueryFirst(db_, "PRAGMA user_version", version, error);
+    if (rc != SQLITE_OK)
+        return classify(rc);
+
+    const bool fresh = objects == "0" && appId == "0" && version == "0";
+    if (!fresh) {
+        if (appId != std::to_string(STORE_APPLICATION_ID) ||
+            version != std::to_string(STORE_SCHEMA_VERSION)) {
+            error = "not a settings store of this game, or of another version";
+            return Probe::Damaged;
+        }
+        rc = QueryFirst(db_,
+                        "SELECT group_concat(name, ',') FROM"
+                        " (SELECT name FROM pragma_table_info('prefs') ORDER BY cid)",
+                        text, error);
+        if (rc != SQLITE_OK)
+            return classify(rc);
+        if (text != STORE_COLUMNS) {
+            error = "wrong schema";
+            return Probe::Damaged;
+        }
+    }
+
+    // WAL needs shared memory; where that is missing the rollback journal (also synced) stays.
+    if (rc = QueryFirst(db_, "PRAGMA journal_mode=WAL", text, error); rc != SQLITE_OK) {
+        return classify(rc);
+    }
+    if (rc = QueryFirst(db_, "PRAGMA synchronous=FULL", text, error); rc != SQLITE_OK) {
+        return classify(rc);
+    }
+    if (fresh) {
+        if (char* message = nullptr;
+            (rc = sqlite3_exec(db_, SCHEMA_SQL, nullptr, nullptr, &message)) != SQLITE_OK) {
+            error = message ? message : sqlite3_errstr(rc);
+            sqlite3_free(message);
+            return classify(rc);
+        }
+    }
+    if (!PrepareStatements(error))
+        return Probe::Failed;
+    return fresh ? Probe::Fresh : Probe::Healthy;
+}
+
+bool SettingsStore::PrepareStatements(std::string& error) {
+    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&select_, "SELECT kind, value FROM prefs WHERE key = ?1"},
+        {&upsert_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)"},
+        {&delete_, "DELETE FROM prefs WHERE key = ?1"},
+    };
+    for (auto [stmt, sql] : statements) {
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) !=
+            SQLITE_OK) {
+            error = sqlite3_errmsg(db_);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<SettingsStore::Row> SettingsStore::ReadRow(std::string_view key) const {
+    if (!select_)
+        return std::nullopt;
+    sqlite3_reset(select_);
+    sqlite3_bind_text(select_, 1, NonNull(key), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    std::optional<Row> row;
+    const int rc = sqlite3_step(select_);
+    if (rc == SQLITE_ROW) {
+        row.emplace();
+        row->kind = sqlite3_column_int(select_, 0);
+        switch (sqlite3_column_type(select_, 1)) {
+            case SQLITE_INTEGER:
+                row->value = static_cast<std::int64_t>(sqlite3_column_int64(select_, 1));
+                break;
+            case SQLITE_FLOAT:
+                row->value = sqlite3_column_double(select_, 1);
+                break;
+            case SQLITE_TEXT:
+                row->value =
+                    std::string(reinterpret_cast<const char*>(sqlite3_column_text(select_, 1)),
+                                static_cast<std::size_t>(sqlite3_column_bytes(select_, 1)));
+                break;
+            default:
+                break;  // NULL or a blob: nothing we can read
+        }
+    } else if (rc != SQLITE_DONE && !readFailing_) {
+        readFailing_ = true;
+        Log::WarningF("Settings: cannot read {} ({}); reading defaults", file_.string(),
+                      sqlite3_errmsg(db_));
+    }
+    sqlite3_reset(select_);
+    sqlite3_clear_bindings(select_);
+    return row;
+}
+
+const std::optional<SettingsStore::Value>* SettingsStore::FindPending(std::string_view key) const {
+    auto it = pending_.find(key);
+    return it == pending_.end() ? nullptr : &it->second;
+}
+
+template <class T>
+std::optional<T> SettingsStore::Lookup(std::string_view key) const {
+    if (const auto* pending = FindPending(key)) {
+        if (*pending && std::holds_alternative<T>(**pending))
+            return std::get<T>(**pending);
+        return std::nullopt;
+    }
+    if (clearAll_)
+        return std::nullopt;
+    std::optional<Row> row = ReadRow(key);
+    if (!row)
+        return std::nullopt;
+    const auto* integer = std::get_if<std::int64_t>(&row->value);
+    const auto* real = std::get_if<double>(&row->value);
+    const auto* text = std::get_if<std::string>(&row->value);
+
+    if constexpr (std::is_same_v<T, std::int32_t>) {
+        if (row->kind != KIND_INT)
+            return std::nullopt;
+        if (integer && *integer >= std::numeric_limits<std::int32_t>::min() &&
+            *integer <= std::numeric_limits<std::int32_t>::max()) {
+            return static_cast<std::int32_t>(*integer);
+        }
+        if (text)
+            return ParseWhole<std::int32_t>(*text);
+        return std::nullopt;
+    } else if constexpr (std::is_same_v<T, float>) {
+        if (row->kind != KIND_FLOAT)
+            return std::nullopt;
+        if (real) {
+            if (std::isfinite(*real) && std::fabs(*real) > std::numeric_limits<float>::max()) {
+                return std::nullopt;
+            }
+            return static_cast<float>(*real);
+        }
+        if (integer)
+            return static_cast<float>(*integer);
+        if (text)
+            return ParseWhole<float>(*text);
+        return std::nullopt;
+    } else {
+        if (row->kind != KIND_TEXT || !text)
+            return std::nullopt;
+        return *text;
+    }
+}
+
+std::int32_t SettingsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    return Lookup<std::int32_t>(key).value_or(defaultValue);
+}
+
+float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
+    return Lookup<float>(key).value_or(defaultValue);
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    if (auto value = Lookup<std::string>(key))
+        return std::move(*value);
+    return std::string(defaultValue);
+}
+
+bool SettingsStore::HasKey(std::string_view key) const {
+    if (const auto* pending = FindPending(key))
+        return pending->has_value();
+    return !clearAll_ && ReadRow(key).has_value();
+}
+
+void SettingsStore::SetInt(std::string_view key, std::int32_t value) {
+    pending_.insert_or_assign(std::string(key), Value(value));
+}
+
+void SettingsStore::SetFloat(std::string_view key, float value) {
+    pending_.insert_or_assign(std::string(key), Value(value));
+}
+
+void SettingsStore::SetString(std::string_view key, std::string_view value) {
+    pending_.insert_or_assign(std::string(key), Value(std::string(value)));
+}
+
+void SettingsStore::DeleteKey(std::string_view key) {
+    pending_.insert_or_assign(std::string(key), std::nullopt);
+}
+
+void SettingsStore::DeleteAll() {
+    pending_.clear();
+    clearAll_ = true;
+}
+
+bool SettingsStore::Exec(const char* sql, std::string& error) {
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK)
+        error = message ? message : sqlite3_errstr(rc);
+    sqlite3_free(message);
+    return rc == SQLITE_OK;
+}
+
+bool SettingsStore::Save() {
+    if (!HasUnsavedChanges())
+        return true;
+    std::string error = "the store is not open";
+    bool ok = db_ != nullptr && Exec("BEGIN IMMEDIATE", error);
+    if (ok && clearAll_)
+        ok = Exec("DELETE FROM prefs", error);
+    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+        const std::string& key = it->first;
+        sqlite3_stmt* stmt = it->second ? upsert_ : delete_;
+        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (it->second) {
+            const Value& value = *it->second;
+            if (const auto* i = std::get_if<std::int32_t>(&value)) {
+                sqlite3_bind_int(stmt, 2, KIND_INT);
+                sqlite3_bind_int(stmt, 3, *i);
+            } else if (const auto* f = std::get_if<float>(&value)) {
+                sqlite3_bind_int(stmt, 2, KIND_FLOAT);
+                // SQLite turns NaN into NULL; text keeps it (the reader parses "nan").
+                if (std::isnan(*f)) {
+                    sqlite3_bind_text(stmt, 3, "nan", 3, SQLITE_STATIC);
+                } else {
+                    sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
+                }
+            } else {
+                const std::string& s = std::get<std::string>(value);
+                sqlite3_bind_int(stmt, 2, KIND_TEXT);
+                sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+            }
+        }
+        if (sqlite3_step(stmt) != SQLITE_DONE) {
+            ok = false;
+            error = sqlite3_errmsg(db_);
+        }
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+    if (ok)
+        ok = Exec("COMMIT", error);
+    if (!ok) {
+        if (db_ && !sqlite3_get_autocommit(db_)) {
+            std::string ignored;
+            Exec("ROLLBACK", ignored);
+        }
+        if (!saveFailing_) {
+            Log::WarningF("Settings: cannot save to {} ({}); changes are kept for the next save",
+                          file_.empty() ? std::string("memory") : file_.string(), error);
+        }
+        saveFailing_ = true;
+        return false;
+    }
+    if (saveFailing_)
+        Log::InfoF("Settings: saving to {} works again", file_.string());
+    saveFailing_ = false;
+    pending_.clear();
+    clearAll_ = false;
+    return true;
+}
+
+}  // namespace platform

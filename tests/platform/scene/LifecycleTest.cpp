@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/Scene.h"
+
+namespace platform {
+namespace {
+
+std::vector<std::string> g_log;
+
+class Recorder : public Behaviour {
+  public:
+    std::string tag = "?";
+
+  protected:
+    void Awake() override { g_log.push_back(tag + ":Awake"); }
+    void OnEnable() override { g_log.push_back(tag + ":OnEnable"); }
+    void Start() override { g_log.push_back(tag + ":Start"); }
+    void FixedUpdate() override { g_log.push_back(tag + ":FixedUpdate"); }
+    void Update() override { g_log.push_back(tag + ":Update"); }
+    void OnDisable() override { g_log.push_back(tag + ":OnDisable"); }
+    void OnDestroy() override { g_log.push_back(tag + ":OnDestroy"); }
+};
+
+class LifecycleTest : public ::testing::Test {
+  protected:
+    void SetUp() override { g_log.clear(); }
+    Recorder* Make(const std::string& tag, Transform* parent = nullptr) {
+        auto* g = GameObject::Create(tag, parent);
+        auto* r = g->AddComponent<Recorder>();
+        r->tag = tag;
+        return r;
+    }
+    Engine engine;
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(LifecycleTest, MomentsOfOneObjectInOrder) {
+    // A template wakes after it is wired, so the tag is known in Awake.
+    Template t{"R", [](Transform* parent) {
+                   auto* g = GameObject::Create("R", parent);
+                   g->AddComponent<Recorder>()->tag = "r";
+                   return g;
+               }};
+    GameObject* g = Instantiate(t);
+    EXPECT_EQ(g_log, (Log{"r:Awake", "r:OnEnable"}));
+    g_log.clear();
+    engine.Step(0.02f);
+    EXPECT_EQ(g_log, (Log{"r:Start", "r:FixedUpdate", "r:Update"}));
+    g_log.clear();
+    g->SetActive(false);
+    g->SetActive(true);
+    EXPECT_EQ(g_log, (Log{"r:OnDisable", "r:OnEnable"}));
+    g_log.clear();
+    Destroy(g);
+    EXPECT_TRUE(g_log.empty()) << "destruction waits for the end of the frame";
+    engine.Step(0.0f);
+    EXPECT_EQ(g_log, (Log{"r:OnDisable", "r:OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, ChildrenFollowTheirParentsActivity) {
+    struct Case {
+        const char* what;
+        bool childActive;
+        Log expected;
+    };
+    for (const Case& c : {Case{"active child", true, {"p:OnDisable", "c:OnDisable"}},
+                          Case{"inactive child", false, {"p:OnDisable"}}}) {
+        g_log.clear();
+        Recorder* p = Make("p");
+        Recorder* child = Make("c", p->transform());
+        child->gameObject()->SetActive(c.childActive);
+        g_log.clear();
+        p->gameObject()->SetActive(false);
+        EXPECT_EQ(g_log, c.expected) << c.what;
+        EXPECT_FALSE(child->gameObject()->activeInHierarchy()) << c.what;
+        DestroyImmediate(p->gameObject());
+    }
+}
+
+TEST_F(LifecycleTest, CreatedInactiveWakesOnFirstActivation) {
+    Template t{"R", [](Transform* parent) {
+                   auto* g = GameObject::Create("R", parent);
+                   g->AddComponent<Recorder>()->tag = "r";
+                   g->SetActive(false);
+                   return g;
+               }};
+    GameObject* g = Instantiate(t);
+    engine.Step(0.02f);
+    EXPECT_TRUE(g_log.empty());
+    g->SetActive(true);
+    EXPECT_EQ(g_log, (Log{"r:Awake", "r:OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourAwakesButDoesNotStartOrUpdate) {
+    Template t{"R", [](Transform* parent) {
+                   auto* g = GameObject::Create("R", parent);
+                   auto* r = g->AddComponent<Recorder>();
+                   r->tag = "r";
+                   r->SetEnabled(false);
+                   return g;
+               }};
+    GameObject* g = Instantiate(t);
+    engine.Step(0.02f);
+    EXPECT_EQ(g_log, (Log{"r:Awake"}));
+    g_log.clear();
+    g->GetComponent<Recorder>()->SetEnabled(true);
+    engine.Step(0.0f);
+    EXPECT_EQ(g_log, (Log{"r:OnEnable", "r:Start", "r:Update"}));
+}
+
+TEST_F(LifecycleTest, RefReadsEmptyOnceTheObjectIsGone) {
+    Recorder* r = Make("r");
+    Ref<Recorder> ref(r);
+    Ref<GameObject> objRef(r->gameObject());
+    Destroy(r->gameObject());
+    EXPECT_TRUE(ref) << "still there until the end of the frame";
+    engine.Step(0.0f);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(objRef);
+    EXPECT_EQ(ref.get(), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyDuringUpdateIsDeferredAndSafe) {
+    // Each object destroys the next one in its Update: a destroyed object gets no further
+    // Update, so k0, k2 and k4 run and k1 and k3 go at the end of the frame.
+    struct Killer : Behaviour {
+        Ref<GameObject> victim;
+        int* updates = nullptr;
+        void Update() override {
+            ++*updates;
+            if (victim)
+                Destroy(victim.get());
+        }
+    };
+    int updates = 0;
+    std::vector<GameObject*> objs;
+    for (int i = 0; i < 5; ++i)
+        objs.push_back(GameObject::Create("k" + std::to_string(i)));
+    for (int i = 0; i < 5; ++i) {
+        auto* k = objs[i]->AddComponent<Killer>();
+        k->updates = &updates;
+        if (i + 1 < 5)
+            k->victim = objs[i + 1];
+    }
+    engine.Step(0.0f);
+    EXPECT_EQ(updates, 3);
+    EXPECT_EQ(engine.ObjectCount(), 3u);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyUsesScaledTime) {
+    Recorder* r = Make("r");
+    Ref<Recorder> ref(r);
+    Destroy(r->gameObject(), 0.5f);
+    Time::SetTimeScale(0.0f);
+    engine.RunSeconds(1.0f);
+    EXPECT_TRUE(ref);
+    Time::SetTimeScale(1.0f);
+    engine.RunSeconds(0.45f);
+    EXPECT_TRUE(ref);
+    engine.RunSeconds(0.1f);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, DestroyingAParentTakesItsChildren) {
+    Recorder* p = Make("p");
+    Recorder* c = Make("c", p->transform());
+    Ref<Recorder> childRef(c);
+    g_log.clear();
+    Destroy(p->gameObject());
+    engine.Step(0.0f);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(g_log, (Log{"p:OnDisable", "c:OnDisable", "p:OnDestroy", "c:OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, FindObjectOfTypeSkipsInactiveUnlessAsked) {
+    Recorder* a = Make("a");
+    a->gameObject()->SetActive(false);
+    EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<Recorder>(true), a);
+    Recorder* b = Make("b");
+    EXPECT_EQ(FindObjectOfType<Recorder>(), b);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "platform/scene/Scene.h"
+
+namespace platform {
+namespace {
+
+constexpr float EPS = 1e-4f;
+
+::testing::AssertionResult Near(glm::vec3 a, glm::vec3 b) {
+    if (glm::all(glm::epsilonEqual(a, b, EPS)))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.x << "," << a.y << "," << a.z << ") vs ("
+                                         << b.x << "," << b.y << "," << b.z << ")";
+}
+
+class TransformTest : public ::testing::Test {
+  protected:
+    Engine engine;
+};
+
+TEST_F(TransformTest, WorldValuesComposeThroughParents) {
+    auto* p = GameObject::Create("p")->transform();
+    p->SetLocalPosition({10, 0, 0});
+    p->SetLocalRotation(Rotation::Euler(0, 0, 90));
+    p->SetLocalScale({2, 2, 2});
+    auto* c = GameObject::Create("c", p)->transform();
+    c->SetLocalPosition({1, 0, 0});
+    EXPECT_TRUE(Near(c->position(), {10, 2, 0}));
+    EXPECT_TRUE(Near(c->up(), {-1, 0, 0}));
+    EXPECT_TRUE(Near(c->lossyScale(), {2, 2, 2}));
+    c->SetPosition({10, 0, 0});
+    EXPECT_TRUE(Near(c->localPosition(), {0, 0, 0}));
+    EXPECT_TRUE(Near(p->InverseTransformPoint(p->TransformPoint({3, 4, 5})), {3, 4, 5}));
+}
+
+TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalValues) {
+    auto* p = GameObject::Create("p")->transform();
+    p->SetPosition({5, 5, 0});
+    p->SetRotation(Rotation::Euler(0, 0, 45));
+    p->SetLocalScale({2, 1, 1});
+    for (bool stays : {true, false}) {
+        auto* c = GameObject::Create("c")->transform();
+        c->SetPosition({1, 2, 3});
+        c->SetRotation(Rotation::Euler(0, 0, 10));
+        c->SetParent(p, stays);
+        if (stays) {
+            EXPECT_TRUE(Near(c->position(), {1, 2, 3}));
+            EXPECT_TRUE(Near(c->eulerAngles(), {0, 0, 10}));
+            EXPECT_TRUE(Near(c->lossyScale(), {1, 1, 1}));
+        } else {
+            EXPECT_TRUE(Near(c->localPosition(), {1, 2, 3}));
+            EXPECT_TRUE(Near(c->eulerAngles(), {0, 0, 55}));
+        }
+    }
+}
+
+TEST_F(TransformTest, LookRotationAndEulerConventions) {
+    struct Case {
+        glm::vec3 forward, up;
+    };
+    for (Case c : {Case{{0, 0, 1}, {0, 1, 0}}, Case{{1, 0, 0}, {0, 1, 0}},
+                   Case{{0, 1, 0}, {0, 0, -1}}, Case{{1, 1, 0}, {0, 0, 1}}}) {
+        glm::quat q = Rotation::LookRotation(c.forward, c.up);
+        EXPECT_TRUE(Near(q * glm::vec3{0, 0, 1}, glm::normalize(c.forward)));
+        EXPECT_GT(glm::dot(q * glm::vec3{0, 1, 0}, c.up), -EPS);
+    }
+    // Euler angles apply z, then x, then y; a quarter turn about z takes right to up.
+    EXPECT_TRUE(Near(Rotation::Euler(0, 0, 90) * glm::vec3{1, 0, 0}, {0, 1, 0}));
+    EXPECT_TRUE(Near(Rotation::ToEuler(Rotation::Euler(30, 40, 50)), {30, 40, 50}));
+    EXPECT_TRUE(Near(Rotation::AngleAxis(90, {0, 1, 0}) * glm::vec3{0, 0, 1}, {1, 0, 0}));
+}
+
+TEST_F(TransformTest, FindSiblingsAndReparentingIntoOwnChildIsRefused) {
+    auto* root = GameObject::Create("root")->transform();
+    auto* a = GameObject::Create("a", root)->transform();
+    auto* b = GameObject::Create("b", a)->transform();
+    GameObject::Create("c", root);
+    EXPECT_EQ(root->Find("a/b"), b);
+    EXPECT_EQ(root->Find("a/x"), nullptr);
+    a->SetAsLastSibling();
+    EXPECT_EQ(root->GetChild(1), a);
+    a->SetParent(b);
+    EXPECT_EQ(a->parent(), root);
+}
+
+}  // namespace
+}  // namespace platform
