@@ -1,0 +1,58 @@
+// The "SoundManager" template: every effect is synthesised once per process and shared by
+// every instance made from the template.
+
+#include <initializer_list>
+#include <map>
+#include <utility>
+
+#include "audio/SoundManager.h"
+#include "platform/audio/Synth.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Resources.h"
+#include "scenes/CoreTemplates.h"
+
+namespace game {
+namespace {
+
+using platform::AudioClipPtr;
+using platform::Synth;
+using platform::SynthSound;
+
+AudioClipPtr Clip(SynthSound sound, int variant = 0) {
+    static std::map<std::pair<SynthSound, int>, AudioClipPtr> cache;
+    AudioClipPtr& clip = cache[{sound, variant}];
+    if (!clip)
+        clip = Synth::Make(sound, variant);
+    return clip;
+}
+
+void Fill(AudioClipArray& array, SynthSound sound, std::initializer_list<int> variants) {
+    for (int v : variants)
+        array.clips.push_back(Clip(sound, v));
+}
+
+platform::GameObject* BuildSoundManager(platform::Transform* parent) {
+    auto* go = platform::GameObject::Create(SoundManager::TEMPLATE_NAME, parent);
+    auto* sm = go->AddComponent<SoundManager>();
+    sm->musicSource = {Clip(SynthSound::MusicLoop), true, 0.6f};
+    sm->click = Clip(SynthSound::Click);
+    sm->whoosh = Clip(SynthSound::Whoosh);
+    sm->gameLose = Clip(SynthSound::Lose);
+    sm->gameWin = Clip(SynthSound::Win);
+    Fill(sm->ballsPop, SynthSound::Pop, {0, 1, 2});
+    Fill(sm->ballBonus, SynthSound::Bonus, {0, 1, 2});
+    sm->hitFence = Clip(SynthSound::HitFence);
+    Fill(sm->slice, SynthSound::Slice, {0, 1, 2});
+    sm->splash = Clip(SynthSound::Splash);
+    sm->fenceHighlight = Clip(SynthSound::Highlight);
+    sm->star = Clip(SynthSound::Star);
+    return go;
+}
+
+}  // namespace
+
+void RegisterSoundManagerTemplate() {
+    platform::Resources::RegisterTemplate(SoundManager::TEMPLATE_NAME, BuildSoundManager);
+}
+
+}  // namespace game
