@@ -55,6 +55,9 @@ struct Sprite {
     /// Nine-slice borders in pixels (left, bottom, right, top); all zero draws it stretched.
     glm::vec4 border{0, 0, 0, 0};
     std::string name;
+    /// Looks the same at every rotation (circles, rings): the world renderers draw it upright,
+    /// which lets them use the fast pre-tinted copy.
+    bool radial = false;
 
     explicit operator bool() const { return texture != nullptr; }
     float pixelWidth() const {

@@ -1,0 +1,444 @@
+#include "platform/render/Device.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/render/RenderTexture.h"
+#include "platform/time/Time.h"
+
+namespace platform {
+
+struct RenderTexture::Native {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t generation = 0;
+};
+
+struct RenderTextureAccess {
+    static SDL_Texture* Get(const RenderTexture& rt) {
+        auto& d = render_detail::CurrentDevice();
+        RenderTexture::Native& n = *rt.native_;
+        if (!d.renderer)
+            return nullptr;
+        if (n.texture && n.generation == d.generation)
+            return n.texture;
+        n.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_TARGET, rt.width(), rt.height());
+        n.generation = d.generation;
+        if (n.texture) {
+            SDL_SetTextureBlendMode(n.texture, SDL_BLENDMODE_BLEND);
+            SDL_Texture* previous = SDL_GetRenderTarget(d.renderer);
+            SDL_SetRenderTarget(d.renderer, n.texture);
+            SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 0);
+            SDL_RenderClear(d.renderer);
+            SDL_SetRenderTarget(d.renderer, previous);
+        }
+        return n.texture;
+    }
+    static void Release(RenderTexture& rt) {
+        auto& d = render_detail::CurrentDevice();
+        if (rt.native_->texture && rt.native_->generation == d.generation && d.renderer)
+            SDL_DestroyTexture(rt.native_->texture);
+        rt.native_->texture = nullptr;
+    }
+};
+
+RenderTexture::RenderTexture(int width, int height, int depthBits)
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      depthBits_(depthBits),
+      id_(render_detail::NextTextureId()),
+      native_(std::make_unique<Native>()) {}
+
+RenderTexture::~RenderTexture() {
+    RenderTextureAccess::Release(*this);
+}
+
+namespace render_detail {
+
+namespace {
+Device g_device;
+std::atomic<std::uint64_t> g_nextTextureId{1};
+Batch g_batch;
+}  // namespace
+
+Device& CurrentDevice() {
+    return g_device;
+}
+bool HasDevice() {
+    return g_device.renderer != nullptr;
+}
+
+void DestroyDeviceRenderer() {
+    ClearTintCache();
+    if (g_device.renderer)
+        SDL_DestroyRenderer(g_device.renderer);
+    g_device.renderer = nullptr;
+    ++g_device.generation;
+}
+
+std::uint64_t NextTextureId() {
+    return g_nextTextureId.fetch_add(1);
+}
+
+std::uint8_t Channel(float v) {
+    v = v < 0 ? 0 : (v > 1 ? 1 : v);
+    return static_cast<std::uint8_t>(v * 255.0f + 0.5f);
+}
+
+SurfaceTexture::SurfaceTexture(SDL_Surface* surface) : id_(NextTextureId()) {
+    if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+    }
+    if (!surface)
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    surface_ = surface;
+}
+
+SurfaceTexture::~SurfaceTexture() {
+    if (native_ && nativeGeneration_ == g_device.generation && g_device.renderer)
+        SDL_DestroyTexture(native_);
+    SDL_FreeSurface(surface_);
+}
+
+int SurfaceTexture::width() const {
+    return surface_->w;
+}
+int SurfaceTexture::height() const {
+    return surface_->h;
+}
+
+SDL_Texture* SurfaceTexture::Native() {
+    if (!g_device.renderer)
+        return nullptr;
+    if (native_ && nativeGeneration_ == g_device.generation) {
+        if (dirty_) {
+            SDL_UpdateTexture(native_, nullptr, surface_->pixels, surface_->pitch);
+            dirty_ = false;
+        }
+        return native_;
+    }
+    native_ = SDL_CreateTexture(g_device.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                SDL_TEXTUREACCESS_STATIC, surface_->w, surface_->h);
+    nativeGeneration_ = g_device.generation;
+    dirty_ = false;
+    if (native_) {
+        SDL_UpdateTexture(native_, nullptr, surface_->pixels, surface_->pitch);
+        SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(native_, SDL_ScaleModeLinear);
+    }
+    return native_;
+}
+
+SDL_Texture* NativeOf(const Texture* texture) {
+    if (!texture)
+        return nullptr;
+    if (auto* s = dynamic_cast<const SurfaceTexture*>(texture))
+        return const_cast<SurfaceTexture*>(s)->Native();
+    if (auto* rt = dynamic_cast<const RenderTexture*>(texture))
+        return RenderTextureAccess::Get(*rt);
+    return nullptr;
+}
+
+// ---- batch ----------------------------------------------------------------------------------
+
+Batch& FrameBatch() {
+    return g_batch;
+}
+
+void Batch::Begin(int targetWidth, int targetHeight) {
+    verts_.clear();
+    indices_.clear();
+    batchTexture_ = nullptr;
+    width_ = targetWidth;
+    height_ = targetHeight;
+    stats_ = {};
+}
+
+void Batch::Flush() {
+    if (indices_.empty() || !g_device.renderer) {
+        verts_.clear();
+        indices_.clear();
+        return;
+    }
+    const Vert* v = verts_.data();
+    SDL_RenderGeometryRaw(g_device.renderer, batchTexture_, &v->x, sizeof(Vert),
+                          reinterpret_cast<const SDL_Color*>(&v->r), sizeof(Vert), &v->u,
+                          sizeof(Vert), static_cast<int>(verts_.size()), indices_.data(),
+                          static_cast<int>(indices_.size()), sizeof(int));
+    ++stats_.geometryCalls;
+    stats_.triangles += static_cast<int>(indices_.size() / 3);
+    verts_.clear();
+    indices_.clear();
+}
+
+void Batch::Push(SDL_Texture* native, const Vertex2D* v, int count, const int* idx, int idxCount,
+                 const Affine2D* transform, Color tint) {
+    if (native != batchTexture_) {
+        Flush();
+        batchTexture_ = native;
+    }
+    const int base = static_cast<int>(verts_.size());
+    const float h = static_cast<float>(height_);
+    for (int i = 0; i < count; ++i) {
+        glm::vec2 p = v[i].position;
+        if (transform)
+            p = glm::vec2((*transform) * glm::vec3(p, 1.0f));
+        const Color c = v[i].color * tint;
+        verts_.push_back({p.x, h - p.y, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a),
+                          v[i].uv.x, v[i].uv.y});
+    }
+    if (idxCount > 0) {
+        for (int i = 0; i < idxCount; ++i)
+            indices_.push_back(base + idx[i]);
+    } else {
+        for (int i = 0; i + 2 < count; i += 3) {
+            indices_.push_back(base + i);
+            indices_.push_back(base + i + 1);
+            indices_.push_back(base + i + 2);
+        }
+    }
+}
+
+void Batch::Triangles(const Texture* texture, std::span<const Vertex2D> vertices,
+                      std::span<const int> indices, const Affine2D* transform, Color tint) {
+    if (vertices.empty())
+        return;
+    SDL_Texture* native = NativeOf(texture);
+    if (texture && !native)
+        return;
+    Push(native, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+         static_cast<int>(indices.size()), transform, tint);
+}
+
+void Batch::Quad(const Texture* texture, const glm::vec2 corners[4], Rect uv, Color color) {
+    SDL_Texture* native = NativeOf(texture);
+    if (texture && !native)
+        return;
+    static constexpr int QUAD[6] = {0, 1, 2, 0, 2, 3};
+    const Vertex2D v[4] = {
+        {corners[0], color, {uv.x, uv.yMax()}},
+        {corners[1], color, {uv.xMax(), uv.yMax()}},
+        {corners[2], color, {uv.xMax(), uv.y}},
+        {corners[3], color, {uv.x, uv.y}},
+    };
+    Push(native, v, 4, QUAD, 6, nullptr, Color::White());
+}
+
+void Batch::Sprite(const Texture* texture, Rect uv, Rect dst, Color color, bool flipX, bool flipY) {
+    if (dst.width <= 0 || dst.height <= 0 || color.a <= 0.0f)
+        return;
+    const int w = static_cast<int>(std::lround(dst.width));
+    const int h = static_cast<int>(std::lround(dst.height));
+    if (texture && w > 0 && h > 0) {
+        if (SurfaceTexture* tinted = TintedCopy(texture, uv, w, h, color, flipX, flipY)) {
+            if (SDL_Texture* native = tinted->Native()) {
+                Flush();
+                batchTexture_ = nullptr;
+                const SDL_Rect r{static_cast<int>(std::lround(dst.x)),
+                                 height_ - static_cast<int>(std::lround(dst.y)) - h, w, h};
+                SDL_RenderCopy(g_device.renderer, native, nullptr, &r);
+                ++stats_.copyCalls;
+                return;
+            }
+        }
+    }
+    if (flipX)
+        uv = {uv.xMax(), uv.y, -uv.width, uv.height};
+    if (flipY)
+        uv = {uv.x, uv.yMax(), uv.width, -uv.height};
+    const glm::vec2 corners[4] = {
+        {dst.x, dst.y}, {dst.xMax(), dst.y}, {dst.xMax(), dst.yMax()}, {dst.x, dst.yMax()}};
+    Quad(texture, corners, uv, color);
+}
+
+void Batch::SetClip(std::optional<Rect> clip) {
+    Flush();
+    if (!g_device.renderer)
+        return;
+    if (!clip) {
+        SDL_RenderSetClipRect(g_device.renderer, nullptr);
+        return;
+    }
+    const int x0 = static_cast<int>(std::floor(clip->x));
+    const int x1 = static_cast<int>(std::ceil(clip->xMax()));
+    const int y0 = static_cast<int>(std::floor(clip->y));
+    const int y1 = static_cast<int>(std::ceil(clip->yMax()));
+    const SDL_Rect r{x0, height_ - y1, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (r.w == 0 || r.h == 0) {
+        // SDL treats an empty clip as "no clip"; a 1-pixel clip outside the target hides all.
+        const SDL_Rect outside{-10, -10, 1, 1};
+        SDL_RenderSetClipRect(g_device.renderer, &outside);
+        return;
+    }
+    SDL_RenderSetClipRect(g_device.renderer, &r);
+}
+
+// ---- pre-scaled, pre-tinted copies ------------------------------------------------------------
+
+namespace {
+
+constexpr int TINT_MAX_SIDE = 160;
+constexpr int TINT_NEW_PER_FRAME = 64;
+constexpr std::size_t TINT_CAPACITY = 2048;
+
+struct TintKey {
+    std::uint64_t texture;
+    std::int32_t u, v, uw, vh;
+    std::int32_t w, h;
+    std::uint32_t argb;
+    std::uint8_t flips;
+    bool operator==(const TintKey&) const = default;
+};
+struct TintKeyHash {
+    std::size_t operator()(const TintKey& k) const {
+        std::uint64_t h = k.texture * 0x9E3779B97F4A7C15ull;
+        for (std::uint64_t x :
+             {std::uint64_t(std::uint32_t(k.u)), std::uint64_t(std::uint32_t(k.v)),
+              std::uint64_t(std::uint32_t(k.uw)), std::uint64_t(std::uint32_t(k.vh)),
+              std::uint64_t(k.w), std::uint64_t(k.h), std::uint64_t(k.argb),
+              std::uint64_t(k.flips)})
+            h = (h ^ x) * 0x100000001B3ull;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+};
+struct TintEntry {
+    std::unique_ptr<SurfaceTexture> texture;
+    std::int64_t lastFrame = 0;
+};
+
+std::unordered_map<TintKey, TintEntry, TintKeyHash>& TintCache() {
+    static auto* cache = new std::unordered_map<TintKey, TintEntry, TintKeyHash>();
+    return *cache;
+}
+int g_newThisFrame = 0;
+
+std::int32_t Q(float v) {
+    return static_cast<std::int32_t>(std::lround(v * 65536.0f));
+}
+
+// Premultiplied bilinear sample of an ARGB8888 surface at (x, y) in pixels.
+glm::vec4 Sample(const SDL_Surface* s, float x, float y) {
+    x -= 0.5f;
+    y -= 0.5f;
+    const int x0 = static_cast<int>(std::floor(x));
+    const int y0 = static_cast<int>(std::floor(y));
+    const float fx = x - static_cast<float>(x0);
+    const float fy = y - static_cast<float>(y0);
+    glm::vec4 acc{0.0f};
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i) {
+            const int px = std::clamp(x0 + i, 0, s->w - 1);
+            const int py = std::clamp(y0 + j, 0, s->h - 1);
+            const auto* row = static_cast<const std::uint8_t*>(s->pixels) + py * s->pitch;
+            const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[px];
+            const float a = static_cast<float>(p >> 24) / 255.0f;
+            const glm::vec4 c{static_cast<float>((p >> 16) & 0xff) / 255.0f * a,
+                              static_cast<float>((p >> 8) & 0xff) / 255.0f * a,
+                              static_cast<float>(p & 0xff) / 255.0f * a, a};
+            const float wgt = (i ? fx : 1.0f - fx) * (j ? fy : 1.0f - fy);
+            acc += c * wgt;
+        }
+    return acc;
+}
+
+}  // namespace
+
+void TintCacheNewFrame() {
+    g_newThisFrame = 0;
+}
+
+void ClearTintCache() {
+    TintCache().clear();
+}
+
+SurfaceTexture* TintedCopy(const Texture* texture, Rect uv, int w, int h, Color color, bool flipX,
+                           bool flipY) {
+    if (w > TINT_MAX_SIDE || h > TINT_MAX_SIDE)
+        return nullptr;
+    auto* source = dynamic_cast<const SurfaceTexture*>(texture);
+    if (!source)
+        return nullptr;
+    const TintKey key{texture->id(),
+                      Q(uv.x),
+                      Q(uv.y),
+                      Q(uv.width),
+                      Q(uv.height),
+                      w,
+                      h,
+                      color.ToArgb32(),
+                      static_cast<std::uint8_t>((flipX ? 1 : 0) | (flipY ? 2 : 0))};
+    auto& cache = TintCache();
+    const std::int64_t frame = Time::frameCount();
+    if (auto it = cache.find(key); it != cache.end()) {
+        it->second.lastFrame = frame;
+        return it->second.texture.get();
+    }
+    if (g_newThisFrame >= TINT_NEW_PER_FRAME)
+        return nullptr;
+    ++g_newThisFrame;
+    if (cache.size() >= TINT_CAPACITY) {
+        std::erase_if(cache, [&](auto& kv) { return kv.second.lastFrame < frame - 30; });
+        if (cache.size() >= TINT_CAPACITY)
+            cache.clear();
+    }
+
+    const SDL_Surface* src = source->surface();
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out)
+        return nullptr;
+    const float sx0 = uv.x * static_cast<float>(src->w);
+    const float sy0 = uv.y * static_cast<float>(src->h);
+    const float sw = uv.width * static_cast<float>(src->w);
+    const float sh = uv.height * static_cast<float>(src->h);
+    // Enough bilinear taps per output pixel to average what a downscale folds into it.
+    const int taps =
+        std::clamp(static_cast<int>(std::ceil(std::max(std::abs(sw) / static_cast<float>(w),
+                                                       std::abs(sh) / static_cast<float>(h)))),
+                   1, 6);
+    const float inv = 1.0f / static_cast<float>(taps * taps);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) +
+                                                     y * out->pitch);
+        for (int x = 0; x < w; ++x) {
+            glm::vec4 acc{0.0f};
+            for (int j = 0; j < taps; ++j)
+                for (int i = 0; i < taps; ++i) {
+                    float fx = (static_cast<float>(x) +
+                                (static_cast<float>(i) + 0.5f) / static_cast<float>(taps)) /
+                               static_cast<float>(w);
+                    float fy = (static_cast<float>(y) +
+                                (static_cast<float>(j) + 0.5f) / static_cast<float>(taps)) /
+                               static_cast<float>(h);
+                    if (flipX)
+                        fx = 1.0f - fx;
+                    if (flipY)
+                        fy = 1.0f - fy;
+                    acc += Sample(src, sx0 + fx * sw, sy0 + fy * sh);
+                }
+            acc *= inv;
+            const float a = acc.w * color.a;
+            std::uint32_t px = 0;
+            if (acc.w > 0.0f) {
+                const float r = acc.x / acc.w * color.r;
+                const float g = acc.y / acc.w * color.g;
+                const float b = acc.z / acc.w * color.b;
+                px = (std::uint32_t(Channel(a)) << 24) | (std::uint32_t(Channel(r)) << 16) |
+                     (std::uint32_t(Channel(g)) << 8) | Channel(b);
+            }
+            row[x] = px;
+        }
+    }
+    auto& entry = cache[key];
+    entry.texture = std::make_unique<SurfaceTexture>(out);
+    entry.lastFrame = frame;
+    return entry.texture.get();
+}
+
+}  // namespace render_detail
+}  // namespace platform

@@ -1,0 +1,127 @@
+#pragma once
+// The engine's side of the renderer: the SDL renderer that draws the frame (a window's, or the
+// software renderer over an offscreen surface), the textures it knows, and the batch that turns
+// screen-space triangles and sprite copies into as few SDL calls as it can. Internal to
+// platform/render: only forward declarations of SDL types appear here.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/render/Draw.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace platform::render_detail {
+
+/// What the frame is drawn into. `generation` changes whenever the SDL renderer is replaced, so
+/// textures know when their device copy is stale.
+struct Device {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;  ///< offscreen target (software renderer), else null
+    SDL_Window* window = nullptr;
+    std::uint64_t generation = 1;
+    bool software = false;
+};
+
+Device& CurrentDevice();
+bool HasDevice();
+/// Replaces the device's renderer: old device textures are forgotten (SDL frees them with it).
+void DestroyDeviceRenderer();
+
+/// A picture held as straight-alpha ARGB8888 pixels in memory, uploaded to the device on use.
+class SurfaceTexture final : public Texture {
+  public:
+    /// Takes ownership of `surface`, converting it to ARGB8888 when needed.
+    explicit SurfaceTexture(SDL_Surface* surface);
+    ~SurfaceTexture() override;
+
+    int width() const override;
+    int height() const override;
+    std::uint64_t id() const override { return id_; }
+
+    SDL_Surface* surface() const { return surface_; }
+    /// After the pixels changed: the next use uploads them again.
+    void MarkDirty() { dirty_ = true; }
+    /// The device copy, created or refreshed on demand; null without a device.
+    SDL_Texture* Native();
+
+  private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Texture* native_ = nullptr;
+    std::uint64_t nativeGeneration_ = 0;
+    std::uint64_t id_;
+    bool dirty_ = false;
+};
+
+std::uint64_t NextTextureId();
+/// The device texture behind any engine texture (surface or render texture), or null.
+SDL_Texture* NativeOf(const Texture* texture);
+
+/// Draw statistics of the current target since the last BeginFrame.
+struct BatchStats {
+    int geometryCalls = 0;
+    int copyCalls = 0;
+    int triangles = 0;
+};
+
+/// Screen-space drawing into the current target with the origin bottom-left and y up. Triangles
+/// that share a texture are joined into one SDL_RenderGeometry call; a copy or a clip change
+/// flushes them first, so the submission order is kept.
+class Batch final {
+  public:
+    void Begin(int targetWidth, int targetHeight);
+    void Flush();
+
+    void Triangles(const Texture* texture, std::span<const Vertex2D> vertices,
+                   std::span<const int> indices, const Affine2D* transform = nullptr,
+                   Color tint = Color::White());
+    /// A textured (or plain, with a null texture) quad: corners bottom-left, bottom-right,
+    /// top-right, top-left; uv is the texture part with y down.
+    void Quad(const Texture* texture, const glm::vec2 corners[4], Rect uv, Color color);
+    /// A sprite part drawn upright into `dst`. Small pictures go through the pre-scaled,
+    /// pre-tinted cache and are copied pixel for pixel (the software renderer's fastest path);
+    /// others become a textured quad.
+    void Sprite(const Texture* texture, Rect uv, Rect dst, Color color, bool flipX = false,
+                bool flipY = false);
+    void SetClip(std::optional<Rect> clip);
+
+    int targetWidth() const { return width_; }
+    int targetHeight() const { return height_; }
+    const BatchStats& stats() const { return stats_; }
+
+  private:
+    struct Vert {
+        float x, y;
+        std::uint8_t r, g, b, a;
+        float u, v;
+    };
+    void Push(SDL_Texture* native, const Vertex2D* v, int count, const int* idx, int idxCount,
+              const Affine2D* transform, Color tint);
+
+    std::vector<Vert> verts_;
+    std::vector<int> indices_;
+    SDL_Texture* batchTexture_ = nullptr;
+    int width_ = 0, height_ = 0;
+    BatchStats stats_;
+};
+
+Batch& FrameBatch();
+
+/// A copy of a texture part scaled to exactly w × h pixels with its colour multiplied in, made
+/// on first use and kept (bounded). Null when the cache declines (too big, or too many new
+/// entries this frame).
+SurfaceTexture* TintedCopy(const Texture* texture, Rect uv, int w, int h, Color color, bool flipX,
+                           bool flipY);
+/// Starts a new frame for the cache's per-frame creation limit.
+void TintCacheNewFrame();
+void ClearTintCache();
+
+/// Straight-alpha colour to SDL's 8-bit channels.
+std::uint8_t Channel(float v);
+
+}  // namespace platform::render_detail

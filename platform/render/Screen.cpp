@@ -1,0 +1,36 @@
+#include "platform/render/Screen.h"
+
+#include <algorithm>
+
+#include "platform/render/Renderer.h"
+
+namespace platform {
+
+void Screen::SetResolution(int width, int height, bool /*fullScreen*/) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (Renderer::IsOffscreen()) {
+        Renderer::InitOffscreen(width, height);
+    }
+    width_ = width;
+    height_ = height;
+    custom_ = true;
+}
+
+void Screen::ClearResolution() {
+    custom_ = false;
+}
+
+void Screen::SetTargetSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+}
+
+void Screen::ResetForTests() {
+    width_ = 540;
+    height_ = 960;
+    dpi_ = 96.0f;
+    custom_ = false;
+}
+
+}  // namespace platform

@@ -1,0 +1,450 @@
+// Text: fonts found at start-up, glyphs rasterised once per face and size into atlas pages, and
+// the layout that turns tagged text into glyph quads.
+//
+// A face is (bold, pixel size, outline width). Its glyphs are SDL_ttf's blended (anti-aliased)
+// renderings in white, packed into shelf-filled pages; colour comes from the vertex colour when
+// drawn. Each glyph's picture is SDL_ttf's cell: its top is the face's ascent line, its left the
+// pen position shifted by the glyph's negative bearing, so placing cells at the pen positions
+// reproduces SDL_ttf's own line rendering.
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <unordered_map>
+
+#include "platform/base/Log.h"
+#include "platform/render/Device.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/TextLayout.h"
+
+namespace platform {
+namespace {
+
+using render_detail::SurfaceTexture;
+
+constexpr int PAGE_SIZE = 512;
+
+struct Glyph {
+    int page = -1;
+    SDL_Rect cell{0, 0, 0, 0};
+    int offsetX = 0;
+    int advance = 0;
+};
+
+struct Page {
+    std::unique_ptr<SurfaceTexture> texture;
+    int shelfX = 0, shelfY = 0, shelfHeight = 0;
+};
+
+struct Face {
+    TTF_Font* font = nullptr;
+    int ascent = 0, descent = 0, lineSkip = 0, outline = 0;
+    std::unordered_map<char32_t, Glyph> glyphs;
+    std::vector<Page> pages;
+};
+
+struct FontState {
+    std::string overridePath;
+    std::map<std::tuple<bool, int, int>, std::unique_ptr<Face>> faces;
+    bool warned = false;
+};
+
+FontState& State() {
+    static auto* state = new FontState();
+    return *state;
+}
+
+bool EnsureTtf() {
+    static const bool ok = TTF_WasInit() || TTF_Init() == 0;
+    return ok;
+}
+
+std::string FindInstalled(bool bold) {
+    static const char* BOLD[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                 "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf"};
+    static const char* REGULAR[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                    "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"};
+    for (const char* p : bold ? BOLD : REGULAR)
+        if (std::filesystem::exists(p))
+            return p;
+    for (const char* p : bold ? REGULAR : BOLD)
+        if (std::filesystem::exists(p))
+            return p;
+    return {};
+}
+
+Face* GetFace(bool bold, int size, int outline) {
+    auto& state = State();
+    auto key = std::make_tuple(bold, size, outline);
+    if (auto it = state.faces.find(key); it != state.faces.end())
+        return it->second.get();
+    if (!EnsureTtf())
+        return nullptr;
+    const std::string path = Fonts::Path(bold);
+    TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size);
+    if (!font) {
+        if (!state.warned)
+            Log::ErrorF("text: no usable font ({}); install fonts-dejavu-core or pass --font",
+                        path.empty() ? "none found" : TTF_GetError());
+        state.warned = true;
+        return nullptr;
+    }
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    if (outline > 0)
+        TTF_SetFontOutline(font, outline);
+    auto face = std::make_unique<Face>();
+    face->font = font;
+    face->ascent = TTF_FontAscent(font);
+    face->descent = TTF_FontDescent(font);
+    face->lineSkip = TTF_FontLineSkip(font);
+    face->outline = outline;
+    Face* raw = face.get();
+    state.faces[key] = std::move(face);
+    return raw;
+}
+
+const Glyph& GetGlyph(Face& face, char32_t cp) {
+    if (auto it = face.glyphs.find(cp); it != face.glyphs.end())
+        return it->second;
+    Glyph g;
+    Uint32 ch = static_cast<Uint32>(cp);
+    if (!TTF_GlyphIsProvided32(face.font, ch))
+        ch = '?';
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    TTF_GlyphMetrics32(face.font, ch, &minx, &maxx, &miny, &maxy, &advance);
+    g.advance = advance;
+    g.offsetX = std::min(0, minx) - face.outline;
+    if (cp != U' ' && cp != U'\t' && maxx > minx) {
+        SDL_Surface* s = TTF_RenderGlyph32_Blended(face.font, ch, SDL_Color{255, 255, 255, 255});
+        if (s) {
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(s);
+            if (argb) {
+                if (face.pages.empty() ||
+                    face.pages.back().shelfX + argb->w + 1 > face.pages.back().texture->width())
+                    if (!face.pages.empty()) {
+                        Page& p = face.pages.back();
+                        p.shelfX = 0;
+                        p.shelfY += p.shelfHeight + 1;
+                        p.shelfHeight = 0;
+                    }
+                if (face.pages.empty() ||
+                    face.pages.back().shelfY + argb->h + 1 > face.pages.back().texture->height()) {
+                    const int side = std::max({PAGE_SIZE, argb->w + 2, argb->h + 2});
+                    SDL_Surface* sheet =
+                        SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
+                    SDL_FillRect(sheet, nullptr, 0x00ffffffu);
+                    face.pages.push_back({std::make_unique<SurfaceTexture>(sheet), 0, 0, 0});
+                }
+                Page& p = face.pages.back();
+                SDL_Rect dst{p.shelfX, p.shelfY, argb->w, argb->h};
+                SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE);
+                SDL_BlitSurface(argb, nullptr, p.texture->surface(), &dst);
+                p.texture->MarkDirty();
+                p.shelfX += argb->w + 1;
+                p.shelfHeight = std::max(p.shelfHeight, argb->h);
+                g.page = static_cast<int>(face.pages.size()) - 1;
+                g.cell = dst;
+                SDL_FreeSurface(argb);
+            }
+        }
+    }
+    return face.glyphs.emplace(cp, g).first->second;
+}
+
+// ---- tags and UTF-8 -------------------------------------------------------------------------
+
+struct Char {
+    char32_t cp;
+    float size;
+    Color color;
+};
+
+char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || i + extra >= s.size() + (extra == 0 ? 1 : 0)) {
+        ++i;
+        return U'?';
+    }
+    char32_t cp = extra == 0 ? c : (c & (0x3f >> extra));
+    for (int k = 1; k <= extra; ++k) {
+        const auto cc = static_cast<unsigned char>(s[i + k]);
+        if ((cc & 0xc0) != 0x80) {
+            ++i;
+            return U'?';
+        }
+        cp = (cp << 6) | (cc & 0x3f);
+    }
+    i += extra + 1;
+    return cp;
+}
+
+bool ParseHexColor(std::string_view v, Color base, Color& out) {
+    if (v.empty() || v.front() != '#' || (v.size() != 7 && v.size() != 9))
+        return false;
+    std::uint32_t x = 0;
+    for (char ch : v.substr(1)) {
+        int d = (ch >= '0' && ch <= '9')   ? ch - '0'
+                : (ch >= 'a' && ch <= 'f') ? ch - 'a' + 10
+                : (ch >= 'A' && ch <= 'F') ? ch - 'A' + 10
+                                           : -1;
+        if (d < 0)
+            return false;
+        x = (x << 4) | static_cast<std::uint32_t>(d);
+    }
+    if (v.size() == 7)
+        out = Color::Hex(x, base.a);
+    else
+        out = Color::Hex(x >> 8, base.a * static_cast<float>(x & 0xff) / 255.0f);
+    return true;
+}
+
+// Reads the tags this game uses and leaves anything else as it stands.
+std::vector<Char> Parse(std::string_view text, const TextStyle& style) {
+    std::vector<Char> out;
+    std::vector<float> sizes{style.size};
+    std::vector<Color> colors{style.color};
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '<') {
+            const std::size_t close = text.find('>', i);
+            if (close != std::string_view::npos) {
+                const std::string_view tag = text.substr(i + 1, close - i - 1);
+                bool used = true;
+                if (tag.starts_with("size=")) {
+                    float v = 0;
+                    try {
+                        v = std::stof(std::string(tag.substr(5)));
+                    } catch (...) {
+                        used = false;
+                    }
+                    if (used)
+                        sizes.push_back(std::max(1.0f, v));
+                } else if (tag.starts_with("color=")) {
+                    Color c;
+                    if (ParseHexColor(tag.substr(6), style.color, c))
+                        colors.push_back(c);
+                    else
+                        used = false;
+                } else if (tag == "/size") {
+                    if (sizes.size() > 1)
+                        sizes.pop_back();
+                } else if (tag == "/color") {
+                    if (colors.size() > 1)
+                        colors.pop_back();
+                } else {
+                    used = false;
+                }
+                if (used) {
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        out.push_back({DecodeUtf8(text, i), sizes.back(), colors.back()});
+    }
+    return out;
+}
+
+struct Placed {
+    Face* face;
+    const Glyph* glyph;
+    char32_t cp;
+    Color color;
+    int size;
+    float x;  // pen position in rasterised pixels, from the line start
+};
+
+struct Line {
+    std::vector<Placed> glyphs;
+    float width = 0;
+    int ascent = 0;
+    int lineSkip = 0;
+};
+
+}  // namespace
+
+bool Fonts::SetPath(const std::string& path) {
+    if (!EnsureTtf())
+        return false;
+    TTF_Font* probe = TTF_OpenFont(path.c_str(), 12);
+    if (!probe) {
+        Log::ErrorF("--font {}: {}", path, TTF_GetError());
+        return false;
+    }
+    TTF_CloseFont(probe);
+    ClearCache();
+    State().overridePath = path;
+    return true;
+}
+
+std::string Fonts::Path(bool bold) {
+    auto& state = State();
+    if (!state.overridePath.empty())
+        return state.overridePath;
+    static const std::string boldPath = FindInstalled(true);
+    static const std::string regularPath = FindInstalled(false);
+    return bold ? boldPath : regularPath;
+}
+
+void Fonts::ClearCache() {
+    auto& state = State();
+    for (auto& [key, face] : state.faces)
+        if (face->font)
+            TTF_CloseFont(face->font);
+    state.faces.clear();
+}
+
+namespace render_detail {
+
+TextLayout LayoutText(std::string_view text, const TextStyle& style, Rect rect, float pixelScale,
+                      float wrapWidth) {
+    TextLayout result;
+    pixelScale = std::clamp(pixelScale, 0.05f, 16.0f);
+    const std::vector<Char> chars = Parse(text, style);
+    float maxWidth = wrapWidth > 0 ? wrapWidth : (style.wrap ? rect.width : 0.0f);
+    maxWidth *= pixelScale;
+
+    std::vector<Line> lines(1);
+    int lastSpace = -1;  // index in the current line's glyphs
+    auto newLine = [&] {
+        lines.emplace_back();
+        lastSpace = -1;
+    };
+    float pen = 0;
+    const Glyph* previous = nullptr;
+    Face* previousFace = nullptr;
+    char32_t previousCp = 0;
+    for (const Char& c : chars) {
+        if (c.cp == U'\n') {
+            newLine();
+            pen = 0;
+            previous = nullptr;
+            continue;
+        }
+        const int px = std::max(1, static_cast<int>(std::lround(c.size * pixelScale)));
+        Face* face = GetFace(style.bold, px, 0);
+        if (!face)
+            return result;
+        const Glyph& g = GetGlyph(*face, c.cp);
+        Line* line = &lines.back();
+        if (previous && previousFace == face)
+            pen += static_cast<float>(TTF_GetFontKerningSizeGlyphs32(
+                face->font, static_cast<Uint32>(previousCp), static_cast<Uint32>(c.cp)));
+        if (maxWidth > 0 && c.cp != U' ' && pen + static_cast<float>(g.advance) > maxWidth &&
+            !line->glyphs.empty()) {
+            // Break at the last space; a word longer than the line breaks where it overflows.
+            std::vector<Placed> carry;
+            if (lastSpace >= 0) {
+                carry.assign(line->glyphs.begin() + lastSpace + 1, line->glyphs.end());
+                line->glyphs.resize(static_cast<std::size_t>(lastSpace));
+            }
+            newLine();
+            line = &lines.back();
+            const float shift = carry.empty() ? 0.0f : carry.front().x;
+            for (Placed& p : carry) {
+                p.x -= shift;
+                line->glyphs.push_back(p);
+            }
+            pen = pen - shift;
+            if (carry.empty())
+                pen = 0;
+        }
+        if (c.cp == U' ')
+            lastSpace = static_cast<int>(line->glyphs.size());
+        line->glyphs.push_back({face, &g, c.cp, c.color, px, pen});
+        pen += static_cast<float>(g.advance);
+        previous = &g;
+        previousFace = face;
+        previousCp = c.cp;
+    }
+
+    // Line metrics; an empty line takes the style's own size.
+    Face* baseFace =
+        GetFace(style.bold, std::max(1, static_cast<int>(std::lround(style.size * pixelScale))), 0);
+    if (!baseFace)
+        return result;
+    float blockHeight = 0, blockWidth = 0;
+    for (Line& line : lines) {
+        float w = 0;
+        for (const Placed& p : line.glyphs) {
+            if (p.cp != U' ')
+                w = std::max(w, p.x + static_cast<float>(p.glyph->advance));
+            line.ascent = std::max(line.ascent, p.face->ascent);
+            line.lineSkip = std::max(line.lineSkip, p.face->lineSkip);
+        }
+        if (line.glyphs.empty()) {
+            line.ascent = baseFace->ascent;
+            line.lineSkip = baseFace->lineSkip;
+        }
+        line.width = w;
+        blockWidth = std::max(blockWidth, w);
+        blockHeight += static_cast<float>(line.lineSkip) * style.lineSpacing;
+    }
+    result.size = {blockWidth / pixelScale, blockHeight / pixelScale};
+
+    const int column = static_cast<int>(style.align) % 3;
+    const int row = static_cast<int>(style.align) / 3;
+    float top = row == 0   ? rect.yMax() * pixelScale
+                : row == 1 ? rect.center().y * pixelScale + blockHeight * 0.5f
+                           : rect.y * pixelScale + blockHeight;
+    const float inv = 1.0f / pixelScale;
+    const int outlinePx =
+        style.effect == TextEffect::Outline
+            ? std::max(1, static_cast<int>(std::lround(style.effectDistance * pixelScale)))
+            : 0;
+    const float shadow = style.effectDistance * pixelScale;
+
+    std::vector<GlyphQuad> effectQuads, mainQuads;
+    for (const Line& line : lines) {
+        const float baseline = top - static_cast<float>(line.ascent);
+        const float x0 = column == 0   ? rect.x * pixelScale
+                         : column == 1 ? rect.center().x * pixelScale - line.width * 0.5f
+                                       : rect.xMax() * pixelScale - line.width;
+        auto emit = [&](std::vector<GlyphQuad>& out, Face& face, const Glyph& g, float penX,
+                        float dx, float dy, Color color) {
+            if (g.page < 0)
+                return;
+            const SurfaceTexture& atlas = *face.pages[static_cast<std::size_t>(g.page)].texture;
+            const float cellTop = baseline + static_cast<float>(face.ascent + face.outline);
+            const float x = std::round(x0 + penX) + static_cast<float>(g.offsetX) + dx;
+            const float y = std::round(cellTop) - static_cast<float>(g.cell.h) + dy;
+            const float aw = static_cast<float>(atlas.width());
+            const float ah = static_cast<float>(atlas.height());
+            out.push_back({{x * inv, y * inv, static_cast<float>(g.cell.w) * inv,
+                            static_cast<float>(g.cell.h) * inv},
+                           {static_cast<float>(g.cell.x) / aw, static_cast<float>(g.cell.y) / ah,
+                            static_cast<float>(g.cell.w) / aw, static_cast<float>(g.cell.h) / ah},
+                           color,
+                           &atlas});
+        };
+        for (const Placed& p : line.glyphs) {
+            if (p.cp == U' ')
+                continue;
+            emit(mainQuads, *p.face, *p.glyph, p.x, 0, 0, p.color);
+            const Color effect = style.effectColor.WithAlpha(style.effectColor.a * p.color.a);
+            if (style.effect == TextEffect::Shadow) {
+                emit(effectQuads, *p.face, *p.glyph, p.x, shadow, -shadow, effect);
+            } else if (style.effect == TextEffect::Outline) {
+                if (Face* of = GetFace(style.bold, p.size, outlinePx)) {
+                    const Glyph& og = GetGlyph(*of, p.cp);
+                    emit(effectQuads, *of, og, p.x, 0, 0, effect);
+                }
+            }
+        }
+        top -= static_cast<float>(line.lineSkip) * style.lineSpacing;
+    }
+    result.quads = std::move(effectQuads);
+    result.quads.insert(result.quads.end(), mainQuads.begin(), mainQuads.end());
+    return result;
+}
+
+}  // namespace render_detail
+}  // namespace platform

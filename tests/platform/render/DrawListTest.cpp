@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "platform/render/Draw.h"
+#include "platform/render/Sprites.h"
+
+namespace platform {
+namespace {
+
+class DrawListTest : public RenderFixture {
+  protected:
+    void SetUp() override { Open(200, 100); }
+};
+
+TEST_F(DrawListTest, PlainRectangleLandsWithOriginBottomLeft) {
+    DrawList::Image(nullptr, {10, 10, 50, 20}, Color::Red());
+    Frame();
+    EXPECT_TRUE(Near(Renderer::ReadPixel(12, 12), Color::Red()));
+    EXPECT_TRUE(Near(Renderer::ReadPixel(58, 28), Color::Red()));
+    EXPECT_TRUE(Near(Renderer::ReadPixel(12, 32), Color::Black())) << "above the rectangle";
+    EXPECT_TRUE(Near(Renderer::ReadPixel(12, 88), Color::Black())) << "y is up, not down";
+}
+
+TEST_F(DrawListTest, ListIsDrawnOnceInSubmissionOrder) {
+    DrawList::Image(nullptr, {0, 0, 100, 100}, Color::Red());
+    DrawList::Image(nullptr, {0, 0, 50, 100}, Color::Hex(0x00ff00));
+    Frame();
+    EXPECT_TRUE(Near(Renderer::ReadPixel(25, 50), Color::Hex(0x00ff00)));
+    EXPECT_TRUE(Near(Renderer::ReadPixel(75, 50), Color::Red()));
+    Frame();
+    EXPECT_TRUE(Near(Renderer::ReadPixel(25, 50), Color::Black())) << "cleared after drawing";
+}
+
+TEST_F(DrawListTest, ClipLimitsDrawsUntilPopped) {
+    DrawList::PushClip({0, 0, 100, 100});
+    DrawList::PushClip({50, 0, 100, 100});  // nested: only the overlap 50..100 remains
+    DrawList::Image(nullptr, {0, 0, 200, 100}, Color::Red());
+    DrawList::PopClip();
+    DrawList::PopClip();
+    DrawList::Image(nullptr, {190, 0, 10, 100}, Color::White());
+    Frame();
+    EXPECT_TRUE(Near(Renderer::ReadPixel(25, 50), Color::Black()));
+    EXPECT_TRUE(Near(Renderer::ReadPixel(75, 50), Color::Red()));
+    EXPECT_TRUE(Near(Renderer::ReadPixel(150, 50), Color::Black()));
+    EXPECT_TRUE(Near(Renderer::ReadPixel(195, 50), Color::White()));
+}
+
+TEST_F(DrawListTest, TintedSpriteAndNineSliceKeepTheirShape) {
+    auto circle = Sprites::Circle(40);
+    DrawList::Image(circle.get(), {10, 10, 40, 40}, Color::Hex(0x3366ff));
+    auto panel = Sprites::RoundedRect(32, 32, 12);
+    DrawList::Image(panel.get(), {100, 10, 90, 60}, Color::White());
+    Frame();
+    EXPECT_TRUE(Near(Renderer::ReadPixel(30, 30), Color::Hex(0x3366ff)));
+    EXPECT_TRUE(Near(Renderer::ReadPixel(11, 11), Color::Black())) << "circle corner is empty";
+    EXPECT_TRUE(Near(Renderer::ReadPixel(145, 40), Color::White()));
+    EXPECT_TRUE(Near(Renderer::ReadPixel(100, 10), Color::Black())) << "rounded corner";
+    EXPECT_TRUE(Near(Renderer::ReadPixel(145, 11), Color::White())) << "edge, not rounded";
+}
+
+TEST_F(DrawListTest, TextLeavesInkInsideItsRectangleOnly) {
+    TextStyle style;
+    style.size = 24;
+    style.align = TextAlign::MiddleCenter;
+    DrawList::Text("Drain", style, {50, 20, 100, 40});
+    Frame();
+    EXPECT_GT(InkIn(50, 20, 100, 40, Color::Black()), 100);
+    EXPECT_EQ(InkIn(0, 0, 40, 100, Color::Black()), 0);
+    EXPECT_EQ(InkIn(160, 0, 40, 100, Color::Black()), 0);
+}
+
+TEST(MeasureText, GrowsWithSizeTagsAndWraps) {
+    TextStyle style;
+    style.size = 20;
+    const glm::vec2 plain = DrawList::MeasureText("Level 12", style);
+    EXPECT_GT(plain.x, 40);
+    EXPECT_NEAR(plain.y, 24, 6);
+    const glm::vec2 tagged = DrawList::MeasureText("Level <size=40>12</size>", style);
+    EXPECT_GT(tagged.x, plain.x);
+    EXPECT_GT(tagged.y, plain.y * 1.5f);
+    const glm::vec2 coloured = DrawList::MeasureText("Level <color=#ff0000>12</color>", style);
+    EXPECT_FLOAT_EQ(coloured.x, plain.x) << "colour tags take no room";
+    const glm::vec2 wrapped = DrawList::MeasureText("one two three four five", style, 60);
+    EXPECT_LE(wrapped.x, 60);
+    EXPECT_GT(wrapped.y, plain.y * 2.5f);
+}
+
+}  // namespace
+}  // namespace platform
