@@ -27,8 +27,8 @@ void Screen::SetTargetSize(int width, int height) {
 }
 
 void Screen::ResetForTests() {
-    width_ = 540;
-    height_ = 960;
+    width_ = 1080;
+    height_ = 1920;
     dpi_ = 96.0f;
     custom_ = false;
 }

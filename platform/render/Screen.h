@@ -1,7 +1,7 @@
 #pragma once
 // The render target's size. In a window it follows the window's drawable size (in pixels, so
 // high-DPI screens count every pixel) unless a resolution was set; headless it is the offscreen
-// surface's size.
+// surface's size. Before either exists it is the portrait reference screen, 1080 × 1920.
 
 namespace platform {
 
@@ -25,8 +25,8 @@ class Screen final {
     static void ResetForTests();
 
   private:
-    static inline int width_ = 540;
-    static inline int height_ = 960;
+    static inline int width_ = 1080;
+    static inline int height_ = 1920;
     static inline float dpi_ = 96.0f;
     static inline bool custom_ = false;
 };
