@@ -1,0 +1,176 @@
+#include "platform/services/ObjectPool.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/base/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+
+namespace platform {
+namespace {
+
+struct Pool {
+    Template source;
+    std::vector<Ref<GameObject>> idle;
+    std::vector<Ref<GameObject>> all;
+};
+
+struct State {
+    std::unordered_map<std::string, Pool> pools;
+    // Instance id -> template name, for Despawn. Entries of destroyed objects are dropped
+    // when the map has grown past twice its live size.
+    std::unordered_map<std::uint64_t, std::string> owner;
+    std::size_t ownerSweepAt = 64;
+    Ref<GameObject> root;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+void Prune(std::vector<Ref<GameObject>>& refs) {
+    std::erase_if(refs, [](const Ref<GameObject>& r) { return !r || r->IsDestroyed(); });
+}
+
+Transform* IdleRoot() {
+    State& s = S();
+    if (!s.root || s.root->IsDestroyed()) {
+        GameObject* root = GameObject::Create("ObjectPool");
+        DontDestroyOnLoad(root);
+        s.root = root;
+    }
+    return s.root->transform();
+}
+
+void SweepOwners() {
+    State& s = S();
+    if (s.owner.size() < s.ownerSweepAt)
+        return;
+    std::size_t live = 0;
+    for (auto& [name, pool] : s.pools) {
+        Prune(pool.all);
+        live += pool.all.size();
+    }
+    std::unordered_map<std::uint64_t, std::string> kept;
+    for (auto& [name, pool] : s.pools)
+        for (const Ref<GameObject>& r : pool.all)
+            kept.emplace(r->GetInstanceID(), name);
+    s.owner = std::move(kept);
+    s.ownerSweepAt = std::max<std::size_t>(64, 2 * live);
+}
+
+Pool& PoolFor(const Template& t) {
+    Pool& pool = S().pools[t.name];
+    if (!pool.source)
+        pool.source = t;
+    return pool;
+}
+
+GameObject* Build(Pool& pool, glm::vec3 position, glm::quat rotation, Transform* parent) {
+    GameObject* object = Instantiate(pool.source, position, rotation, parent);
+    if (!object)
+        return nullptr;
+    pool.all.emplace_back(object);
+    S().owner.emplace(object->GetInstanceID(), pool.source.name);
+    SweepOwners();
+    return object;
+}
+
+void Park(Pool& pool, GameObject* object) {
+    object->SetActive(false);
+    object->transform()->SetParent(IdleRoot(), true);
+    pool.idle.emplace_back(object);
+}
+
+}  // namespace
+
+void ObjectPool::Register(const Template& t, int preCreate) {
+    if (!t) {
+        Log::Warning("ObjectPool: cannot register an empty template");
+        return;
+    }
+    Pool& pool = PoolFor(t);
+    Prune(pool.idle);
+    for (int i = static_cast<int>(pool.idle.size()); i < preCreate; ++i) {
+        if (GameObject* object = Build(pool, {}, glm::quat(1, 0, 0, 0), IdleRoot()))
+            Park(pool, object);
+    }
+}
+
+GameObject* ObjectPool::Spawn(const Template& t, glm::vec3 position, glm::quat rotation,
+                              Transform* parent) {
+    if (!t)
+        return nullptr;
+    Pool& pool = PoolFor(t);
+    Prune(pool.idle);
+    if (pool.idle.empty())
+        return Build(pool, position, rotation, parent);
+    GameObject* object = pool.idle.back().get();
+    pool.idle.pop_back();
+    Transform* tr = object->transform();
+    tr->SetParent(parent, true);
+    tr->SetPosition(position);
+    tr->SetRotation(rotation);
+    object->SetActive(true);
+    return object;
+}
+
+GameObject* ObjectPool::Spawn(const std::string& templateName, glm::vec3 position,
+                              glm::quat rotation, Transform* parent) {
+    auto it = S().pools.find(templateName);
+    if (it != S().pools.end())
+        return Spawn(it->second.source, position, rotation, parent);
+    if (const Template* t = Resources::FindTemplate(templateName))
+        return Spawn(*t, position, rotation, parent);
+    Log::WarningF("ObjectPool: no template named '{}'", templateName);
+    return nullptr;
+}
+
+void ObjectPool::Despawn(GameObject* object) {
+    if (!object || object->IsDestroyed())
+        return;
+    State& s = S();
+    auto it = s.owner.find(object->GetInstanceID());
+    if (it == s.owner.end()) {
+        Destroy(object);
+        return;
+    }
+    Pool& pool = s.pools[it->second];
+    const bool idle = std::any_of(pool.idle.begin(), pool.idle.end(),
+                                  [object](const Ref<GameObject>& r) { return r == object; });
+    if (!idle)
+        Park(pool, object);
+}
+
+bool ObjectPool::IsPooled(const GameObject* object) {
+    return object && !object->IsDestroyed() && S().owner.contains(object->GetInstanceID());
+}
+
+int ObjectPool::IdleCount(const std::string& templateName) {
+    auto it = S().pools.find(templateName);
+    if (it == S().pools.end())
+        return 0;
+    Prune(it->second.idle);
+    return static_cast<int>(it->second.idle.size());
+}
+
+int ObjectPool::InstanceCount(const std::string& templateName) {
+    auto it = S().pools.find(templateName);
+    if (it == S().pools.end())
+        return 0;
+    Prune(it->second.all);
+    return static_cast<int>(it->second.all.size());
+}
+
+void ObjectPool::ResetForTests() {
+    State& s = S();
+    s.pools.clear();
+    s.owner.clear();
+    s.ownerSweepAt = 64;
+    s.root.reset();
+}
+
+}  // namespace platform
