@@ -10,6 +10,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Mathf.h"
 #include "platform/base/Random.h"
+#include "platform/services/Haptics.h"
 #include "platform/storage/Json.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/StableHash.h"
@@ -127,6 +128,7 @@ void GameData::totalScore(std::int64_t value) {
 }
 
 void GameData::vibration(bool value) {
+    platform::Haptics::SetEnabled(value);
     _vibration = value;
     PlayerPrefs::SetInt(VIBRATION_KEY, value ? 1 : 0);
     PlayerPrefs::Save();
@@ -166,6 +168,7 @@ void GameData::Init() {
     skins = LoadSkinList(SKINS_KEY);
     skinsStatic = LoadSkinList(SKINS_STATIC_KEY);
     _vibration = PlayerPrefs::GetInt(VIBRATION_KEY, 0) == 1;
+    platform::Haptics::SetEnabled(_vibration);
 }
 
 void GameData::Reset() {

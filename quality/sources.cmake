@@ -1,2 +1,3 @@
 target_sources(game PRIVATE
+  ${CMAKE_SOURCE_DIR}/quality/QualityManager.cpp
   ${CMAKE_SOURCE_DIR}/quality/QualityManagerConfig.cpp)

@@ -1,0 +1,40 @@
+#pragma once
+// The single-instance base of components that exist once per process and are found, not made:
+// the shared instance is the first loaded, active component of the type, and a further copy
+// destroys its own object when it is created.
+
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Object.h"
+
+namespace game {
+
+template <class T>
+class SingletonMB : public platform::Behaviour {
+  public:
+    /// The instance among the loaded objects, or nullptr when there is none.
+    static T* Instance() {
+        if (T* known = instance_.get(); known && !known->IsDestroyed())
+            return known;
+        T* found = platform::FindObjectOfType<T>();
+        instance_ = found;
+        return found;
+    }
+
+  protected:
+    /// Call first in the derived Awake; false when this copy is a duplicate and is going away.
+    bool RegisterSingleton() {
+        T* existing = Instance();
+        if (existing && existing != this) {
+            platform::Destroy(gameObject());
+            return false;
+        }
+        instance_ = static_cast<T*>(this);
+        return true;
+    }
+
+  private:
+    static inline platform::Ref<T> instance_;
+};
+
+}  // namespace game
