@@ -1,0 +1,43 @@
+#pragma once
+// A screen-space canvas: the root of a tree of interface elements drawn over the world. Its
+// RectTransform covers the screen; the tree is laid out in reference units (a 1080 x 1920
+// portrait screen) and scaled to the real screen by scaleFactor, matching the width, the height,
+// or a blend of both (matchWidthOrHeight 0 = width, 1 = height). Canvases draw in ascending
+// sortingOrder (equal orders in creation order), each tree depth first in sibling order, and the
+// higher canvas gets touches first.
+
+#include <optional>
+
+#include <glm/vec2.hpp>
+
+#include "platform/scene/Component.h"
+
+namespace platform {
+
+class RectTransform;
+
+class Canvas : public Behaviour {
+  public:
+    int sortingOrder = 0;
+    glm::vec2 referenceResolution{1080.0f, 1920.0f};
+    float matchWidthOrHeight = 0.5f;
+
+    /// Makes an interface root object with a canvas.
+    static Canvas* Create(std::string name, int sortingOrder = 0, Transform* parent = nullptr);
+
+    RectTransform* rectTransform() const;
+    /// Screen pixels per reference unit.
+    float scaleFactor() const;
+    /// Fits the canvas's rectangle to the current screen.
+    void UpdateLayout();
+
+    /// The screen size in pixels the interface lays out for.
+    static glm::vec2 ScreenSize();
+    /// Tests lay out for a given screen without a window; nullopt goes back to the real one.
+    static void SetScreenSizeForTests(std::optional<glm::vec2> size);
+
+  protected:
+    void Awake() override;
+};
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+#pragma once
+// A long vertical list in a scroll view that makes only the rows it shows. It sits beside a
+// ScrollRect, sizes the content for itemCount rows of rowHeight, and keeps rows for the visible
+// indices plus `marginRows` above and below. Rows come from rowTemplate (called with the content
+// as parent); as the list scrolls, a row whose index leaves the window is moved to a newly
+// revealed index and bound again. Rows are numbered by the list in the order it made them
+// (GetRow), whatever index they show at the moment.
+
+#include <functional>
+#include <vector>
+
+#include "platform/base/Event.h"
+#include "platform/scene/Component.h"
+
+namespace platform {
+
+class GameObject;
+class ScrollRect;
+class Transform;
+
+class RecyclingScrollList : public Behaviour {
+  public:
+    /// Makes one row under `parent`; the list then anchors it to the content's top.
+    std::function<GameObject*(Transform* parent)> rowTemplate;
+    /// Fills a row for an item index (each time the row is given an index).
+    std::function<void(GameObject* row, int index)> onBind;
+    /// A row starts or stops showing an index.
+    Event<GameObject*, int> onRowVisible;
+    Event<GameObject*, int> onRowInvisible;
+    float rowHeight = 100.0f;
+    int marginRows = 1;
+    /// The scroll view; the one on the same object when not set.
+    ScrollRect* scrollRect = nullptr;
+
+    /// Sets the number of items and shows the rows for the current position.
+    void Generate(int count);
+    int itemCount() const { return itemCount_; }
+
+    /// 1 at the top of the list, 0 at the bottom.
+    float normalizedPosition();
+    void SetNormalizedPosition(float value);
+    /// Scrolls so that the item's row is at the top of the viewport (as far as the list allows).
+    void ScrollToIndex(int index);
+
+    /// Rows made so far, in the order they were made.
+    int rowCount() const { return static_cast<int>(rows_.size()); }
+    GameObject* GetRow(int number) const;
+    /// The index a row shows, or -1 while it is unused.
+    int IndexOfRow(const GameObject* row) const;
+    /// The row showing an index, or nullptr when it is not made.
+    GameObject* RowForIndex(int index) const;
+
+    /// Brings the rows in line with the scroll position (called after every scroll movement).
+    void Refresh();
+
+  protected:
+    void Awake() override;
+    void LateUpdate() override { Refresh(); }
+    void OnDestroy() override;
+
+  private:
+    struct Row {
+        GameObject* object;
+        int index;
+    };
+    ScrollRect* Scroll();
+
+    std::vector<Row> rows_;
+    int itemCount_ = 0;
+    bool refreshing_ = false;
+};
+
+}  // namespace platform

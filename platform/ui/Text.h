@@ -1,0 +1,32 @@
+#pragma once
+// A text label in the interface: `text` (which may hold `<size=N>` and `<color=#rrggbb>` tags),
+// laid out in the element's rectangle by `alignment`, at `fontSize` reference units. With
+// autoSize the label picks the largest size from fontSizeMin to fontSizeMax that fits.
+
+#include <string>
+
+#include "platform/render/Draw.h"
+#include "platform/ui/Graphic.h"
+
+namespace platform {
+
+class Text : public Graphic {
+  public:
+    std::string text;
+    float fontSize = 36.0f;
+    TextAlign alignment = TextAlign::MiddleCenter;
+    /// Bold, wrapping, outline or shadow, line spacing; its size, colour and alignment are
+    /// replaced by fontSize, color and alignment.
+    TextStyle style;
+    bool autoSize = false;
+    float fontSizeMin = 10.0f;
+    float fontSizeMax = 72.0f;
+
+    Text() { raycastTarget = false; }
+
+    /// The style drawn with, before the canvas groups' alpha (autoSize measured in).
+    TextStyle EffectiveStyle() const;
+    void Populate(UiDrawList& out, const Affine2D& toScreen, float alpha) const override;
+};
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+
+namespace platform::ui_test {
+namespace {
+
+using LayoutTest = UiTest;
+
+TEST_F(LayoutTest, BottomCentreButtonStaysAtTheBottomCentreOnAnyScreen) {
+    RectTransform* button = Box("Next", {0, 120}, {400, 150});
+    button->SetAnchors({0.5f, 0}, {0.5f, 0});
+    button->SetPivot({0.5f, 0});
+    button->SetAnchoredPosition({0, 120});
+    struct Case {
+        glm::vec2 screen;
+        float match;
+    };
+    for (Case c : {Case{{1080, 1920}, 0.5f}, Case{{540, 960}, 0.5f}, Case{{1536, 2048}, 0.5f},
+                   Case{{1536, 2048}, 0.0f}, Case{{768, 1024}, 1.0f}}) {
+        Canvas::SetScreenSizeForTests(c.screen);
+        canvas->matchWidthOrHeight = c.match;
+        Frames();
+        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match);
+        float s = canvas->scaleFactor();
+        Rect r = button->WorldRect();
+        EXPECT_NEAR(r.center().x, c.screen.x / 2, 0.01f);
+        EXPECT_NEAR(r.y, 120 * s, 0.01f);
+        EXPECT_NEAR(r.width, 400 * s, 0.01f);
+        EXPECT_LE(r.xMax(), c.screen.x);
+        EXPECT_NEAR(button->anchoredPosition().y, 120, 1e-3f) << "kept through the resize";
+    }
+}
+
+TEST_F(LayoutTest, ScaleFactorFollowsWidthHeightOrBlend) {
+    Canvas::SetScreenSizeForTests(glm::vec2{1536, 2048});  // 3:4, wider than the reference
+    for (auto [match, expected] : {std::pair{0.0f, 1536.0f / 1080},
+                                   {1.0f, 2048.0f / 1920},
+                                   {0.5f, std::sqrt(1536.0f / 1080 * 2048.0f / 1920)}}) {
+        canvas->matchWidthOrHeight = match;
+        EXPECT_NEAR(canvas->scaleFactor(), expected, 1e-5f) << match;
+    }
+}
+
+TEST_F(LayoutTest, StretchedElementFollowsItsParentAndSizeWithAnchorsOverrides) {
+    RectTransform* panel = Box("Panel", {0, 0}, {600, 800});
+    RectTransform* bar = RectTransform::Create("Bar", panel);
+    bar->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {-40, 100});  // top strip, 20 inset each side
+    EXPECT_EQ(bar->rect(), (Rect{-280, -100, 560, 100}));
+    panel->SetSizeDelta({1000, 800});
+    Rect w = bar->WorldRect();
+    Rect p = panel->WorldRect();
+    EXPECT_NEAR(w.width, 960, 0.01f);
+    EXPECT_NEAR(w.yMax(), p.yMax() - 10, 0.01f) << "still 10 below the parent's top";
+    bar->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 300);
+    EXPECT_NEAR(bar->rect().width, 300, 0.01f);
+    EXPECT_NEAR(bar->WorldRect().center().x, p.center().x, 0.01f);
+}
+
+TEST_F(LayoutTest, TurnedAndScaledElementHitsWhereItIsDrawn) {
+    RectTransform* box = Box("Box", {0, 0}, {400, 100});
+    box->SetLocalEulerAngles({0, 0, 90});
+    box->SetLocalScale({0.5f, 0.5f, 1});
+    auto c = box->GetWorldCorners();
+    glm::vec2 centre{540, 960};
+    EXPECT_NEAR(c[0].x, centre.x + 25, 0.01f);  // bottom-left turned to the lower right
+    EXPECT_NEAR(c[0].y, centre.y - 100, 0.01f);
+    EXPECT_TRUE(box->ContainsScreenPoint(centre + glm::vec2{0, 90}));
+    EXPECT_FALSE(box->ContainsScreenPoint(centre + glm::vec2{90, 0}));
+}
+
+}  // namespace
+}  // namespace platform::ui_test
