@@ -7,13 +7,9 @@
 #include <unordered_set>
 
 #include "platform/base/Log.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/Engine.h"
 #include "platform/time/Time.h"
-
-#if __has_include("platform/render/Screen.h")
-#include "platform/render/Screen.h"
-#define DRAINFALL_HAS_SCREEN 1
-#endif
 
 namespace platform {
 namespace {
@@ -27,11 +23,7 @@ class InputSystem final : public EngineSystem {
 };
 
 glm::vec2 ScreenPixels() {
-#ifdef DRAINFALL_HAS_SCREEN
     return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-#else
-    return {1080.0f, 1920.0f};
-#endif
 }
 
 bool IsGone(TouchPhase p) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/Screen.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasSystem.h"
@@ -12,15 +13,8 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiTree.h"
 
-#if __has_include("platform/render/Screen.h")
-#include "platform/render/Screen.h"
-#define DRAINFALL_HAS_SCREEN 1
-#endif
-
 namespace platform {
 namespace {
-
-std::optional<glm::vec2> g_testScreen;
 
 std::optional<Rect> Intersect(std::optional<Rect> a, Rect b) {
     if (!a)
@@ -102,17 +96,7 @@ RectTransform* Canvas::rectTransform() const {
 }
 
 glm::vec2 Canvas::ScreenSize() {
-    if (g_testScreen)
-        return *g_testScreen;
-#ifdef DRAINFALL_HAS_SCREEN
     return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-#else
-    return {1080.0f, 1920.0f};
-#endif
-}
-
-void Canvas::SetScreenSizeForTests(std::optional<glm::vec2> size) {
-    g_testScreen = size;
 }
 
 float Canvas::scaleFactor() const {

@@ -6,8 +6,6 @@
 // sortingOrder (equal orders in creation order), each tree depth first in sibling order, and the
 // higher canvas gets touches first.
 
-#include <optional>
-
 #include <glm/vec2.hpp>
 
 #include "platform/scene/Component.h"
@@ -31,10 +29,8 @@ class Canvas : public Behaviour {
     /// Fits the canvas's rectangle to the current screen.
     void UpdateLayout();
 
-    /// The screen size in pixels the interface lays out for.
+    /// The screen size in pixels the interface lays out for (the render target's).
     static glm::vec2 ScreenSize();
-    /// Tests lay out for a given screen without a window; nullopt goes back to the real one.
-    static void SetScreenSizeForTests(std::optional<glm::vec2> size);
 
   protected:
     void Awake() override;

@@ -5,6 +5,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/Engine.h"
 
 namespace platform {
@@ -100,7 +101,7 @@ TEST_F(InputTest, ScriptedDragProducesBeganMovedEnded) {
         engine.Step(1.0f / 60);
         if (const Touch* t = Input::FindTouch(1)) {
             phases.push_back(t->phase);
-            ys.push_back(t->position.y / 1920.0f);
+            ys.push_back(t->position.y / static_cast<float>(Screen::height()));
         }
     }
     using P = TouchPhase;

@@ -76,7 +76,7 @@ TEST(ImageFill, TextureCoordinatesFollowTheFilledPart) {
 using ImageTest = UiTest;
 
 TEST_F(ImageTest, FilledImageOnAScaledCanvasCoversAQuarterOfItsScreenRect) {
-    Canvas::SetScreenSizeForTests(glm::vec2{540, 960});
+    Screen::SetTargetSize(540, 960);
     RectTransform* box = Box("Timer", {100, -200}, {300, 300});
     auto* image = box->gameObject()->GetComponent<Image>();
     image->type = Image::Type::Filled;

@@ -18,7 +18,7 @@ TEST_F(LayoutTest, BottomCentreButtonStaysAtTheBottomCentreOnAnyScreen) {
     };
     for (Case c : {Case{{1080, 1920}, 0.5f}, Case{{540, 960}, 0.5f}, Case{{1536, 2048}, 0.5f},
                    Case{{1536, 2048}, 0.0f}, Case{{768, 1024}, 1.0f}}) {
-        Canvas::SetScreenSizeForTests(c.screen);
+        Screen::SetTargetSize(int(c.screen.x), int(c.screen.y));
         canvas->matchWidthOrHeight = c.match;
         Frames();
         SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match);
@@ -33,7 +33,7 @@ TEST_F(LayoutTest, BottomCentreButtonStaysAtTheBottomCentreOnAnyScreen) {
 }
 
 TEST_F(LayoutTest, ScaleFactorFollowsWidthHeightOrBlend) {
-    Canvas::SetScreenSizeForTests(glm::vec2{1536, 2048});  // 3:4, wider than the reference
+    Screen::SetTargetSize(1536, 2048);  // 3:4, wider than the reference
     for (auto [match, expected] : {std::pair{0.0f, 1536.0f / 1080},
                                    {1.0f, 2048.0f / 1920},
                                    {0.5f, std::sqrt(1536.0f / 1080 * 2048.0f / 1920)}}) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasSystem.h"
@@ -16,12 +17,12 @@ class UiTest : public ::testing::Test {
   protected:
     UiTest() {
         Input::ResetForTests();
-        Canvas::SetScreenSizeForTests(glm::vec2{1080, 1920});
+        Screen::SetTargetSize(1080, 1920);
         canvas = Canvas::Create("Canvas");
         root = canvas->rectTransform();
     }
     ~UiTest() override {
-        Canvas::SetScreenSizeForTests(std::nullopt);
+        Screen::ResetForTests();
         Input::ResetForTests();
     }
 
