@@ -7,19 +7,13 @@
 
 #include "platform/base/Application.h"
 #include "platform/base/Log.h"
+#include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 #include "platform/services/Reachability.h"
 #include "platform/storage/Json.h"
 #include "platform/time/Time.h"
 
 namespace platform {
-namespace {
-
-const char* JsonTypeName(const nlohmann::json& j) {
-    return j.type_name();
-}
-
-}  // namespace
-
 LocalPublisherSdk::LocalPublisherSdk(LocalPublisherSdkOptions options)
     : options_(std::move(options)) {
     LoadRemoteConfig();
@@ -38,7 +32,7 @@ void LocalPublisherSdk::LoadRemoteConfig() {
         Log::WarningF(
             "Remote configuration: {}: should be a JSON object of records by name, not {}; "
             "every record keeps its defaults",
-            file.string(), JsonTypeName(parsed.value));
+            file.string(), parsed.value.type_name());
         return;
     }
     std::string problems;
@@ -48,7 +42,7 @@ void LocalPublisherSdk::LoadRemoteConfig() {
             continue;
         }
         problems += fmt::format("{}record '{}' should be an object, not {}",
-                                problems.empty() ? "" : "; ", key, JsonTypeName(record));
+                                problems.empty() ? "" : "; ", key, record.type_name());
     }
     if (!problems.empty()) {
         Log::WarningF("Remote configuration: {}: {} (those records keep their defaults)",
@@ -68,6 +62,7 @@ std::string LocalPublisherSdk::RemoteConfigSource() const {
 
 void LocalPublisherSdk::Update() {
     elapsed_ += Time::unscaledDeltaTime();
+    TakeTouches();
     if (!IsInitialized() && elapsed_ >= options_.initDelaySeconds)
         ReportInitialized();
     if (advert_ && Time::frameCount() != advert_->openedFrame) {
@@ -152,31 +147,34 @@ OverlayPanel LocalPublisherSdk::topPanel() const {
     return privacyOpen_ ? OverlayPanel::PrivacySettings : OverlayPanel::None;
 }
 
-// One unit is a pixel of the 1080 x 1920 portrait layout the overlays are designed on.
-float LocalPublisherSdk::Unit() const {
-    return std::min(screen_.x / 1080.0f, screen_.y / 1920.0f);
+LocalPublisherSdk::Layout LocalPublisherSdk::LayoutNow() {
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const float u = std::min(w / 1080.0f, h / 1920.0f);
+    Layout l;
+    l.unit = u;
+    l.screen = {0, 0, w, h};
+    l.advertClose = {w - 300 * u, h - 170 * u, 260 * u, 120 * u};
+    l.advertCard = {(w - 960 * u) / 2, (h - 1200 * u) / 2, 960 * u, 1200 * u};
+    l.bannerStrip = {0, 0, w, 160 * u};
+    l.bannerClose = {w - 115 * u, 35 * u, 90 * u, 90 * u};
+    l.promoTile = {30 * u, h - 580 * u, 300 * u, 360 * u};
+    l.promoClose = {l.promoTile.xMax() - 78 * u, l.promoTile.yMax() - 78 * u, 70 * u, 70 * u};
+    l.privacyPanel = {(w - 920 * u) / 2, (h - 1100 * u) / 2, 920 * u, 1100 * u};
+    l.privacyClose = {(w - 420 * u) / 2, l.privacyPanel.y + 70 * u, 420 * u, 130 * u};
+    return l;
 }
 
 std::optional<Rect> LocalPublisherSdk::ButtonRect(OverlayButton button) const {
-    const float u = Unit();
-    const float w = screen_.x, h = screen_.y;
+    const Layout l = LayoutNow();
     switch (button) {
         case OverlayButton::AdvertClose:
-            if (!advert_)
-                return std::nullopt;
-            return Rect{w - 260 * u, h - 160 * u, 220 * u, 120 * u};
+            return advert_ ? std::optional(l.advertClose) : std::nullopt;
         case OverlayButton::PrivacyClose:
-            if (!privacyOpen_ || advert_)
-                return std::nullopt;
-            return Rect{(w - 420 * u) / 2, (h - 1100 * u) / 2 + 60 * u, 420 * u, 130 * u};
+            return privacyOpen_ && !advert_ ? std::optional(l.privacyClose) : std::nullopt;
         case OverlayButton::BannerClose:
-            if (!banner_)
-                return std::nullopt;
-            return Rect{w - 110 * u, 35 * u, 90 * u, 90 * u};
+            return banner_ ? std::optional(l.bannerClose) : std::nullopt;
         case OverlayButton::CrossPromoClose:
-            if (!crossPromo_)
-                return std::nullopt;
-            return Rect{30 * u + 300 * u - 78 * u, h - 220 * u - 78 * u, 70 * u, 70 * u};
+            return crossPromo_ ? std::optional(l.promoClose) : std::nullopt;
     }
     return std::nullopt;
 }
@@ -203,26 +201,45 @@ bool LocalPublisherSdk::Press(OverlayButton button) {
     return false;
 }
 
-bool LocalPublisherSdk::Tap(glm::vec2 p) {
-    const float u = Unit();
+// Under a full-screen overlay only its own close button answers; otherwise the banner's and
+// the tile's.
+std::optional<OverlayButton> LocalPublisherSdk::ButtonAt(glm::vec2 p) const {
     auto hit = [&](OverlayButton b) {
         const std::optional<Rect> r = ButtonRect(b);
         return r && r->Contains(p);
     };
-    if (topPanel() != OverlayPanel::None) {
+    if (advert_ || privacyOpen_) {
         const OverlayButton close =
             advert_ ? OverlayButton::AdvertClose : OverlayButton::PrivacyClose;
-        if (hit(close))
-            Press(close);
-        return true;
+        return hit(close) ? std::optional(close) : std::nullopt;
     }
     for (OverlayButton b : {OverlayButton::BannerClose, OverlayButton::CrossPromoClose}) {
         if (hit(b))
-            return Press(b);
+            return b;
     }
-    const Rect bannerStrip{0, 0, screen_.x, 160 * u};
-    const Rect promoTile{30 * u, screen_.y - 220 * u - 360 * u, 300 * u, 360 * u};
-    return (banner_ && bannerStrip.Contains(p)) || (crossPromo_ && promoTile.Contains(p));
+    return std::nullopt;
+}
+
+bool LocalPublisherSdk::Tap(glm::vec2 p) {
+    if (const std::optional<OverlayButton> b = ButtonAt(p)) {
+        Press(*b);
+        return true;
+    }
+    if (topPanel() != OverlayPanel::None)
+        return true;
+    const Layout l = LayoutNow();
+    return (banner_ && l.bannerStrip.Contains(p)) || (crossPromo_ && l.promoTile.Contains(p));
+}
+
+// A control is pressed by a touch that went down and came up on it.
+void LocalPublisherSdk::TakeTouches() {
+    for (const Touch& t : Input::touches()) {
+        if (t.phase != TouchPhase::Ended)
+            continue;
+        const std::optional<OverlayButton> b = ButtonAt(t.position);
+        if (b && ButtonAt(t.rawPosition) == b)
+            Press(*b);
+    }
 }
 
 // ---- reports ----------------------------------------------------------------------------------

@@ -73,18 +73,17 @@ class LocalPublisherSdk final : public PublisherSdk {
 
     // ---- overlays ----
 
-    /// The screen the overlays are laid out on, in pixels (default 540 x 960).
-    void SetScreenSize(glm::vec2 pixels) { screen_ = pixels; }
-    glm::vec2 screenSize() const { return screen_; }
     OverlayPanel topPanel() const;
     bool IsBannerShown() const { return banner_; }
     bool IsCrossPromoShown() const { return crossPromo_; }
     /// Real seconds left on the open advert's countdown (0 when none is open or it has ended).
     float AdvertSecondsLeft() const;
-    /// Where a control is on screen (origin bottom-left), or nothing when it is not shown.
+    /// Where a control is on the Screen (pixels, origin bottom-left), or nothing when it is not
+    /// shown.
     std::optional<Rect> ButtonRect(OverlayButton button) const;
     /// What a tap at a screen position does: presses the control under it. Returns true when
-    /// an overlay took the tap (every tap while a full-screen overlay is open).
+    /// an overlay took the tap (every tap while a full-screen overlay is open). Touches that
+    /// end this frame are tapped by Update.
     bool Tap(glm::vec2 screenPosition);
     /// Presses a control as a tap on it would. Returns false when it is not shown, or (the
     /// interstitial's close button) not active yet.
@@ -111,6 +110,7 @@ class LocalPublisherSdk final : public PublisherSdk {
     std::optional<nlohmann::json> RemoteRecordJson(std::string_view key) const override;
     std::string RemoteConfigSource() const override;
     void Update() override;
+    void Render() override;
 
   private:
     struct Advert {
@@ -123,11 +123,24 @@ class LocalPublisherSdk final : public PublisherSdk {
         RewardCallback onResult;
     };
 
+    // Where everything is, for the current Screen size.
+    struct Layout {
+        float unit = 1;  // one pixel of the 1080 x 1920 design
+        Rect screen, advertClose, advertCard, bannerStrip, bannerClose, promoTile, promoClose,
+            privacyPanel, privacyClose;
+    };
+
     void LoadRemoteConfig();
     void CloseAdvert();
     void ClosePrivacySettings();
+    void TakeTouches();
+    std::optional<OverlayButton> ButtonAt(glm::vec2 p) const;
     void AppendReport(const char* file, nlohmann::json line);
-    float Unit() const;
+    static Layout LayoutNow();
+    void DrawAdvert(const Layout& l) const;
+    void DrawPrivacy(const Layout& l) const;
+    void DrawBanner(const Layout& l) const;
+    void DrawCrossPromo(const Layout& l) const;
 
     LocalPublisherSdkOptions options_;
     nlohmann::json remote_ = nlohmann::json::object();
@@ -137,7 +150,6 @@ class LocalPublisherSdk final : public PublisherSdk {
     bool crossPromo_ = false;
     bool privacyOpen_ = false;
     double elapsed_ = 0;
-    glm::vec2 screen_{540, 960};
     bool reportFailureLogged_ = false;
 };
 

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/Engine.h"
 #include "platform/services/Reachability.h"
 #include "platform/time/Time.h"
@@ -30,6 +33,9 @@ class LocalPublisherSdkTest : public ::testing::Test {
     void TearDown() override {
         PublisherSdk::ResetForTests();
         Reachability::ResetForTests();
+        Input::ResetForTests();
+        Renderer::Shutdown();
+        Screen::ResetForTests();
         Time::SetTimeScale(1);
     }
 
@@ -156,6 +162,42 @@ TEST_F(LocalPublisherSdkTest, RewardOnlyWhenWatchedToTheEnd) {
         EXPECT_EQ(results, std::vector<bool>{c.rewarded});
         EXPECT_EQ(sdk->topPanel(), OverlayPanel::None);
     }
+}
+
+TEST_F(LocalPublisherSdkTest, FingerOnSkipEndsTheVideoWithoutReward) {
+    auto sdk = Make();
+    std::vector<bool> results;
+    sdk->ShowRewardedVideo("ChestRoom", [&](bool ok) { results.push_back(ok); });
+    engine.Step(FRAME);
+    const glm::vec2 skip = sdk->ButtonRect(OverlayButton::AdvertClose)->center();
+    Input::QueuePointer(0, PointerAction::Down, {skip.x, 10});
+    Input::QueuePointer(0, PointerAction::Move, skip);
+    engine.Step(FRAME);
+    Input::QueuePointer(0, PointerAction::Up, skip);
+    engine.Step(FRAME);
+    EXPECT_TRUE(results.empty()) << "a touch that went down elsewhere presses nothing";
+    Input::QueuePointer(1, PointerAction::Down, skip);
+    engine.Step(FRAME);
+    Input::QueuePointer(1, PointerAction::Up, skip);
+    engine.Step(FRAME);
+    EXPECT_EQ(results, std::vector<bool>{false});
+}
+
+TEST_F(LocalPublisherSdkTest, AdvertIsDrawnOverTheWholeScreen) {
+    ASSERT_TRUE(Renderer::InitOffscreen(270, 480));
+    engine.System<Renderer>();
+    auto sdk = Make();
+    engine.Step(FRAME);
+    const Color before = Renderer::ReadPixel(5, 240);
+    sdk->ShowInterstitial(nullptr);
+    engine.Step(FRAME);
+    const Color backdrop = Renderer::ReadPixel(5, 240);
+    const Rect close = *sdk->ButtonRect(OverlayButton::AdvertClose);
+    const Color button =
+        Renderer::ReadPixel(static_cast<int>(close.x + 2), static_cast<int>(close.y + 2));
+    EXPECT_NE(backdrop, before);
+    EXPECT_LT(backdrop.r + backdrop.g + backdrop.b, 0.3f) << "a dark backdrop";
+    EXPECT_GT(button.r + button.g + button.b, 1.2f) << "a light close button";
 }
 
 TEST_F(LocalPublisherSdkTest, InterstitialClosesOnlyAfterItsCountdown) {
