@@ -118,6 +118,16 @@ SpritePtr Sprites::Load(const std::string& path, int pixelWidth, int pixelHeight
     return sprite;
 }
 
+SpritePtr Sprites::LoadFile(const std::string& file) {
+    EnsureImageInit();
+    SDL_Surface* surface = IMG_Load(file.c_str());
+    if (!surface) {
+        Log::ErrorF("picture {}: {}", file, IMG_GetError());
+        return nullptr;
+    }
+    return MakeSprite(surface, file);
+}
+
 SpritePtr Sprites::Circle(int diameter) {
     diameter = std::clamp(diameter, 1, 4096);
     return CachedShape("circle:" + std::to_string(diameter), [&] {

@@ -19,6 +19,10 @@ class Sprites final {
     /// leaves the asset folder.
     static SpritePtr Load(const std::string& path, int pixelWidth = 0, int pixelHeight = 0);
 
+    /// A picture file anywhere on disk (a saved screenshot, say); not cached. Null, logged, on
+    /// failure.
+    static SpritePtr LoadFile(const std::string& file);
+
     /// A white anti-aliased disc `diameter` pixels across (tint it with the renderer's colour).
     static SpritePtr Circle(int diameter);
     /// A white anti-aliased ring: outer diameter and line thickness in pixels.
