@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/scene/Scene.h"
 #include "platform/services/FakePublisherSdk.h"
+#include "platform/storage/Json.h"
+#include "quality/QualityManagerConfig.h"
 #include "tests/core/CoreTestSupport.h"
 
 namespace {
@@ -141,6 +144,29 @@ TEST_F(RemoteConfigLoaderTest, RecordsRoundTripThroughJson) {
     EXPECT_TRUE(bad.MoveBasedGameplayEnabled) << "a field of the wrong type keeps its default";
     EXPECT_EQ(bad.NumberStartingMoveLevel1, 4);
     EXPECT_EQ(problems.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RemoteConfigExampleTest, TheDocumentedExampleHoldsEveryDefault) {
+    const auto file = std::filesystem::path(DRAINFALL_ASSET_DIR).parent_path() / "docs" /
+                      "remote-config.example.json";
+    const auto parsed = platform::ParseJsonFile(file);
+    ASSERT_TRUE(parsed) << parsed.error;
+    std::vector<std::string> problems;
+    EXPECT_EQ(game::ABTestConfig::FromJson(parsed.value.at("ABTestConfig"), &problems),
+              game::ABTestConfig{});
+    EXPECT_EQ(game::AdFrequencyConfiguration::FromJson(parsed.value.at("AdFrequencyConfiguration"),
+                                                       &problems),
+              game::AdFrequencyConfiguration{});
+    EXPECT_EQ(
+        game::QualityManagerConfig::FromJson(parsed.value.at("QualityManagerConfig"), &problems),
+        game::QualityManagerConfig{});
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(parsed.value.at("ABTestConfig").size(), game::ABTestConfig{}.ToJson().size())
+        << "every switch is documented";
 }
 
 }  // namespace
