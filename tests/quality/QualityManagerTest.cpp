@@ -1,3 +1,4 @@
+#include "quality/DebugQuality.h"
 #include "quality/QualityManager.h"
 
 #include <gtest/gtest.h>
@@ -250,6 +251,18 @@ TEST_F(QualityManagerTest, ASecondCopyDestroysItself) {
     engine_.Step(0.016f);
     EXPECT_FALSE(second);
     EXPECT_EQ(QualityManager::Instance(), first);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DebugQualityTest, Caption) {
+    EXPECT_EQ(game::DebugQuality::Caption("High", 60, 1.0f / 59.8f),
+              "Quality: High FPS(tgt=60): 59.8 ");
+    EXPECT_EQ(game::DebugQuality::Caption("Low", -1, 1.0f / 1234.5f),
+              "Quality: Low FPS(tgt=-1): 1,234.5 ");
+    EXPECT_EQ(game::DebugQuality::Caption("Low", 30, 0.0f), "Quality: Low FPS(tgt=30): 0.0 ");
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#include "quality/DebugQuality.h"
+
+#include <fmt/format.h>
+
+#include "platform/base/Application.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+
+std::string DebugQuality::Caption(const std::string& levelName, int targetFrameRate,
+                                  float unscaledDeltaTime) {
+    const float fps = unscaledDeltaTime > 0.0f ? 1.0f / unscaledDeltaTime : 0.0f;
+    // One decimal with thousands separators, the same in every locale: 1,234.5.
+    std::string number = fmt::format("{:.1f}", fps);
+    const std::size_t digitsStart = number[0] == '-' ? 1 : 0;
+    for (std::size_t at = number.find('.'); at > digitsStart + 3; at -= 3)
+        number.insert(at - 3, ",");
+    return fmt::format("Quality: {} FPS(tgt={}): {} ", levelName, targetFrameRate, number);
+}
+
+void DebugQuality::Update() {
+    platform::Text* text = label.get();
+    if (!text)
+        return;
+    const int level = platform::QualitySettings::GetQualityLevel();
+    const auto names = platform::QualitySettings::names();
+    const std::string name = level >= 0 && level < static_cast<int>(names.size())
+                                 ? names[static_cast<std::size_t>(level)]
+                                 : std::to_string(level);
+    text->text =
+        Caption(name, platform::Application::targetFrameRate, platform::Time::unscaledDeltaTime());
+}
+
+}  // namespace game
