@@ -83,7 +83,9 @@ TEST_F(ControlsTest, CanvasGroupAlphaZeroHidesChildrenAndStopsTheirButtons) {
 
     group->alpha = 0.5f;
     group->interactable = true;
-    for (const UiDrawCommand& c : CanvasSystem::Build().commands())
+    UiDrawList half = CanvasSystem::Build();
+    ASSERT_EQ(half.commands().size(), 3u);
+    for (const UiDrawCommand& c : half.commands())
         EXPECT_FLOAT_EQ(c.kind == UiDrawCommand::Kind::Text ? c.style.color.a : c.color.a, 0.5f);
     Tap(At(b));
     EXPECT_EQ(clicks, 1);
