@@ -1,2 +1,3 @@
 target_sources(game PRIVATE
+  ${CMAKE_SOURCE_DIR}/scenes/MainTemplate.cpp
   ${CMAKE_SOURCE_DIR}/scenes/SoundManagerTemplate.cpp)
