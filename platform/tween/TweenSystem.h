@@ -1,0 +1,158 @@
+#pragma once
+// The engine system that owns every tween and advances them in the LateFrame phase, after
+// LateUpdate and before destroyed objects are removed. Game code uses the Tween and Sequence
+// handles; this header is for the engine and for tests that need to look inside.
+//
+// Records live in a pool (a deque, so a record never moves while a callback runs) and are
+// reused once the frame that killed them is over. A handle is a slot and a process-wide serial
+// number: a reused slot has a new serial, so old handles read as inactive and never reach the
+// new tween. Killing only marks a record; the pool recycles it at the next Advance, outside any
+// callback.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/scene/Engine.h"
+#include "platform/tween/Tween.h"
+
+namespace platform {
+
+class TweenSystem final : public EngineSystem {
+  public:
+    static constexpr std::uint32_t NONE = 0xffffffffu;
+
+    enum class Kind : std::uint8_t { Tweener, Sequence, Callback };
+    using Motion = tween_detail::Motion;
+
+    struct Record {
+        std::uint64_t id = 0;  // 0 while the slot is free
+        std::uint32_t index = 0;
+        std::uint32_t parent = NONE;  // the sequence holding it
+        std::uint32_t stamp = 0;      // bumped by every outside jump, to stop stale updates
+        Kind kind = Kind::Tweener;
+
+        // Settings.
+        Ease ease = Ease::OutQuad;
+        float overshoot = Easing::DEFAULT_OVERSHOOT;
+        float period = 0.0f;
+        LoopType loopType = LoopType::Restart;
+        int loops = 1;  // -1: endless
+        float delay = 0.0f;
+        float duration = 0.0f;
+        bool ignoreTimeScale = false;
+        bool autoKill = true;
+        bool relative = false;
+
+        // State.
+        bool active = false;
+        bool playing = true;
+        bool started = false;
+        bool complete = false;
+        bool delayDone = false;
+        bool relativeDone = false;
+        bool fixedStart = false;  // start value given (from tweens, virtual values)
+        bool completing = false;  // inside Complete, whose callbacks may ask for it again
+        float delayElapsed = 0.0f;
+        double elapsed = 0.0;  // since the delay ended, over all loops
+        int completedLoops = 0;
+
+        // Target.
+        const void* targetId = nullptr;
+        std::shared_ptr<Lifeline> life;
+        const GameObject* targetObject = nullptr;
+        const Component* targetComponent = nullptr;
+
+        // Value.
+        tween_detail::ValueKind valueKind = tween_detail::ValueKind::None;
+        tween_detail::Apply apply = tween_detail::Apply::Absolute;
+        Motion motion = Motion::Ease;
+        glm::vec4 start{0.0f}, end{0.0f}, change{0.0f}, applied{0.0f};
+        tween_detail::Getter get;
+        tween_detail::Setter set;
+        std::vector<glm::vec3> path;  // shake waypoints, from 0 back to 0
+        float vibrato = 10.0f;
+        float elasticity = 1.0f;
+
+        std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+
+        // Sequence: children sorted by start time; the timeline's last position in this loop.
+        std::vector<std::uint32_t> children;
+        float seqStart = 0.0f;  // where this record sits in its parent
+        float lastInsert = 0.0f;
+        double local = -1.0;
+        int loopIndex = 0;
+    };
+
+    TweenSystem();
+    ~TweenSystem() override;
+
+    /// The current engine's tween system, or nullptr when no tween has been made yet.
+    static TweenSystem* Live() { return live_; }
+    /// The current engine's tween system, made on first use.
+    static TweenSystem& Get();
+
+    void LateFrame() override;
+    /// Advances every playing tween by these amounts (LateFrame passes the frame's times).
+    void Advance(float scaledSeconds, float unscaledSeconds);
+
+    TweenSettings settings;
+    bool smoothFrameTime = false;
+
+    /// Records in use (running, finished but kept, or nested).
+    std::size_t LiveRecordCount() const { return records_.size() - free_.size(); }
+    std::size_t PoolSize() const { return records_.size(); }
+
+    // Used by the handles.
+    Record& Allocate(Kind kind);
+    Record* Find(std::uint32_t index, std::uint64_t id);
+    const Record* Find(std::uint32_t index, std::uint64_t id) const;
+    Record& At(std::uint32_t index) { return records_[index]; }
+    void Kill(Record& r, bool complete);
+    void Complete(Record& r);
+    void Restart(Record& r, bool includeDelay);
+    void Rewind(Record& r);
+    bool AddToSequence(Record& seq, Record& child, float at);
+    void ApplyFrom(Record& r, const glm::vec4& startValue, bool broadcast, bool useEnd);
+    /// Runs `fn` for every top-level tween of `target` (all when target is null); returns the
+    /// number visited. Tweens made by `fn` are not visited.
+    int ForEachRoot(const void* target, bool all, const std::function<void(Record&)>& fn);
+
+    /// Top-level tweens of `target` (all when `all`) that are playing and whose target lives.
+    int PlayingCount(const void* target, bool all) const;
+    /// Moves everything in a sequence later by `seconds`.
+    void ShiftSequence(Record& seq, float seconds);
+
+    /// Seconds a record occupies in its parent's timeline (delay and loops included).
+    static double Span(const Record& r);
+
+  private:
+    struct Guard;
+
+    bool TargetDead(const Record& r) const;
+    void Startup(Record& r);
+    void Position(const Record& r, double elapsed, int& done, double& pos, bool& atEnd) const;
+    void ApplyValue(Record& r, float t, int loopIndex);
+    bool Goto(Record& r, double elapsed, bool fire, const Guard& g);
+    bool GotoTweener(Record& r, double elapsed, bool fire, const Guard& g);
+    bool GotoSequence(Record& s, double elapsed, bool fire, const Guard& g);
+    bool MoveChildren(Record& s, double from, double to, bool fire, const Guard& g);
+    void RewindChildren(Record& s);
+    void MarkDead(Record& r);
+    void Recycle(Record& r);
+    void Compact();
+
+    static inline TweenSystem* live_ = nullptr;
+    static inline std::uint64_t nextId_ = 1;  // across engines, so old handles never match
+
+    std::deque<Record> records_;
+    std::vector<std::uint32_t> free_;
+    std::vector<std::uint32_t> roots_;  // top-level records in creation order
+    int depth_ = 0;                     // > 0 while tweens run code (no recycling then)
+    bool needsCompact_ = false;
+    float smoothedUnscaled_ = -1.0f;
+};
+
+}  // namespace platform
