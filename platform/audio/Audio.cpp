@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -74,9 +75,29 @@ void SDLCALL CountMixed(void* udata, Uint8* stream, int len) {
     s->mixedFrames.fetch_add(loud, std::memory_order_relaxed);
 }
 
+// ALSA reports a missing sound card on stderr in eight lines of its own before SDL hears of it;
+// the one line the game writes says it better. SDL loads ALSA itself, so its error handler is
+// reached through the library SDL has already loaded.
+extern "C" void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (!driver || std::strcmp(driver, "alsa") != 0)
+        return;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (!alsa)
+        return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(QuietAlsaError);
+    dlclose(alsa);
+}
+
 // The platform's choice first; if no device opens, the dummy driver, which keeps mixing (and
-// timing) the same without a sound card. A forced driver gets no second chance.
-bool OpenDevice(const AudioOptions& options, std::string& error) {
+// timing) the same without a sound card. A forced driver gets no second chance. `fellBack`
+// tells the caller that the dummy driver stands in for a missing device.
+bool OpenDevice(const AudioOptions& options, std::string& error, bool& fellBack) {
     if (!options.driver.empty()) {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, options.driver.c_str(), SDL_HINT_OVERRIDE);
     }
@@ -85,6 +106,7 @@ bool OpenDevice(const AudioOptions& options, std::string& error) {
             error = SDL_GetError();
             return false;
         }
+        SilenceAlsa();
         if (Mix_OpenAudio(AudioClip::FREQUENCY, AUDIO_S16SYS, 2, 1024) != 0) {
             error = Mix_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -93,10 +115,10 @@ bool OpenDevice(const AudioOptions& options, std::string& error) {
         return true;
     };
     bool ok = tryOpen();
+    fellBack = false;
     if (!ok && options.driver.empty()) {
-        Log::InfoF("Audio: no sound device ({}); mixing on the dummy driver", error);
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        ok = tryOpen();
+        ok = fellBack = tryOpen();
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     }
     if (!options.driver.empty())
@@ -238,8 +260,9 @@ bool Audio::Init(const AudioOptions& options) {
     if (s.open)
         return true;
     std::string error;
-    if (!OpenDevice(options, error)) {
-        Log::WarningF("Audio: no sound device, the game runs silent ({})", error);
+    bool fellBack = false;
+    if (!OpenDevice(options, error, fellBack)) {
+        Log::WarningF("Audio: no sound device ({}); the game runs silent", error);
         return false;
     }
     int frequency = 0, channels = 0;
@@ -256,7 +279,12 @@ bool Audio::Init(const AudioOptions& options) {
     const char* driver = SDL_GetCurrentAudioDriver();
     s.driver = driver ? driver : "";
     s.open = true;
-    Log::InfoF("Audio: {} driver, {} Hz, {} channels", s.driver, frequency, channels);
+    if (fellBack)
+        Log::InfoF("Audio: no sound device ({}); the game runs silent", error);
+    else if (s.driver == "dummy")
+        Log::Info("Audio: dummy driver, the game runs silent");
+    else
+        Log::InfoF("Audio: {} driver, {} Hz, {} channels", s.driver, frequency, channels);
     return true;
 }
 

@@ -510,15 +510,16 @@ AudioClipPtr MakeSlice(std::string name, int variant) {
     Render(t, Noise{.gate = 0.24,
                     .env = {.attack = 0.03, .decay = 0.06, .sustain = 0, .release = 0.02},
                     .mode = FilterMode::BandPass,
-                    .cutoff = {{{0, 5500 * s}, {0.22, 900 * s}}},
-                    .q = 1.3,
+                    .cutoff = {{{0, 3200 * s}, {0.22, 700 * s}}},
+                    .q = 1.1,
                     .pan = {{{0, -0.4}, {0.26, 0.4}}},
                     .seed = Seed(51, variant)});
     Render(t, Noise{.gate = 0.12,
                     .env = {.attack = 0.015, .decay = 0.04, .sustain = 0, .release = 0.02},
-                    .mode = FilterMode::HighPass,
-                    .cutoff = {{{0, 6000}}},
-                    .gain = 0.25,
+                    .mode = FilterMode::BandPass,
+                    .cutoff = {{{0, 4500}, {0.12, 2500}}},
+                    .q = 0.9,
+                    .gain = 0.12,
                     .seed = Seed(61, variant)});
     return Finish(std::move(name), t, -6, 0.002, 0.03);
 }

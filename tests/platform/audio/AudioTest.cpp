@@ -1,0 +1,116 @@
+#include "platform/audio/Audio.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/Synth.h"
+#include "platform/base/Log.h"
+
+namespace platform {
+namespace {
+
+// The dummy driver mixes on its own thread in real time: wait (a bounded while) for it.
+bool WaitFor(auto condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// Collects every log line written while it lives, off stderr.
+class LogLines final {
+  public:
+    LogLines() {
+        Log::SetStderrEnabled(false);
+        handle_ = Log::AddListener([this](const LogEntry& e) { lines.push_back(e.message); });
+    }
+    ~LogLines() {
+        Log::RemoveListener(handle_);
+        Log::SetStderrEnabled(true);
+    }
+    std::vector<std::string> lines;
+
+  private:
+    Log::Handle handle_ = 0;
+};
+
+class AudioTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        Audio::Shutdown();
+        Audio::ResetForTests();
+    }
+};
+
+TEST_F(AudioTest, DummyDeviceReallyMixesTheClip) {
+    ASSERT_TRUE(Audio::Init({.driver = "dummy"}));
+    Audio::ResetForTests();
+    const AudioClipPtr pop = Synth::Make(SynthSound::Pop);
+    const int id = Audio::PlayOneShot(pop, 0.75f);
+    ASSERT_NE(id, Audio::NO_PLAY);
+    EXPECT_TRUE(WaitFor([] { return Audio::MixedFramesForTests() > 0; }));
+    EXPECT_TRUE(WaitFor([id] { return !Audio::IsPlaying(id); })) << "a one-shot ends by itself";
+    EXPECT_LE(Audio::MixedFramesForTests(), pop->frames() * 11 / 10) << "mixed once, not looped";
+    ASSERT_EQ(Audio::PlayedForTests().size(), 1u);
+    EXPECT_EQ(Audio::PlayedForTests()[0].clipId, pop->id());
+    EXPECT_FLOAT_EQ(Audio::PlayedForTests()[0].volume, 0.75f);
+}
+
+TEST_F(AudioTest, MusicLoopsOnItsOwnChannelUntilStopped) {
+    ASSERT_TRUE(Audio::Init({.driver = "dummy"}));
+    const AudioClipPtr music = Synth::Make(SynthSound::Chime);
+    const int id = Audio::PlayMusic(music, 0.6f);
+    EXPECT_EQ(Audio::PlayMusic(music, 0.3f), id) << "the same music is not restarted";
+    for (int i = 0; i < 30; ++i)
+        Audio::PlayOneShot(Synth::Make(SynthSound::Click));  // more effects than channels
+    EXPECT_TRUE(Audio::IsMusicPlaying()) << "effects never take the music's channel";
+    Audio::StopMusic();
+    EXPECT_FALSE(Audio::IsMusicPlaying());
+}
+
+TEST_F(AudioTest, WithoutADeviceTheGameRunsSilentAfterOneLine) {
+    LogLines log;
+    EXPECT_FALSE(Audio::Init({.driver = "no-such-driver"}));
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_FALSE(Audio::IsOpen());
+    const AudioClipPtr click = Synth::Make(SynthSound::Click);
+    EXPECT_EQ(Audio::PlayOneShot(click), Audio::NO_PLAY);
+    EXPECT_EQ(Audio::PlayMusic(click), Audio::NO_PLAY);
+    EXPECT_FALSE(Audio::IsMusicPlaying());
+    EXPECT_EQ(Audio::PlayedForTests().size(), 2u) << "plays are still recorded";
+    EXPECT_EQ(log.lines.size(), 1u) << "and nothing more is logged";
+}
+
+TEST_F(AudioTest, MissingDeviceFallsBackToTheDummyDriverInOneLine) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    LogLines log;
+    const bool opened = Audio::Init();
+    before ? setenv("SDL_AUDIODRIVER", saved.c_str(), 1) : unsetenv("SDL_AUDIODRIVER");
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(Audio::DriverName(), "dummy");
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("silent"), std::string::npos) << log.lines[0];
+}
+
+TEST_F(AudioTest, ClipIdentityIsPerClipNotPerHandle) {
+    const AudioClipPtr a = Synth::Make(SynthSound::Pop);
+    const AudioClipPtr copy = a;
+    const AudioClipPtr b = Synth::Make(SynthSound::Pop);
+    EXPECT_EQ(copy->id(), a->id());
+    EXPECT_NE(b->id(), a->id()) << "two renders of one sound are two clips";
+    Audio::PlayOneShot(copy);
+    EXPECT_EQ(Audio::PlayedForTests().at(0).clipId, a->id());
+}
+
+}  // namespace
+}  // namespace platform
