@@ -1,12 +1,13 @@
 #include "core/EngineOptions.h"
 
+#include "platform/tween/Tween.h"
+
 namespace game {
 namespace {
 
-// Held here until the physics and tween engines take them (see the start-up notes).
+// Held here until the physics engine takes them (see the start-up notes).
 int g_positionIterations = 3;
 int g_velocityIterations = 8;
-bool g_smoothFrameTime = false;
 
 }  // namespace
 
@@ -21,11 +22,13 @@ int EngineOptions::VelocityIterations() {
     return g_velocityIterations;
 }
 void EngineOptions::SetTweenSmoothFrameTime(bool smooth) {
-    g_smoothFrameTime = smooth;
+    platform::Tween::SetSmoothFrameTime(smooth);
 }
 bool EngineOptions::TweenSmoothFrameTime() {
-    return g_smoothFrameTime;
+    return platform::Tween::SmoothFrameTime();
 }
-void EngineOptions::InitTweens() {}
+void EngineOptions::InitTweens() {
+    platform::Tween::Init();
+}
 
 }  // namespace game
