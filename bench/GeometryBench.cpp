@@ -31,7 +31,7 @@ void BM_Triangulate(benchmark::State& state) {
     }
     state.counters["triangles"] = static_cast<double>(tris.size() / 3);
 }
-BENCHMARK(BM_Triangulate)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Triangulate)->Arg(9)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
