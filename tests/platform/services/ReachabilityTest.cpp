@@ -67,6 +67,7 @@ TEST_F(ReachabilityTest, CheckerDestroyedMidCheckIsHarmless) {
     auto* w = other->AddComponent<Watcher>();
     w->checker = checker;
     w->StartCoroutine(w->Watch());
+    engine.Step(1.0f / 60);
     DestroyImmediate(checker->gameObject());
     engine.RunSeconds(1);
     EXPECT_FALSE(w->seen.has_value()) << "the check ends without touching the dead checker";
