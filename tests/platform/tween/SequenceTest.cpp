@@ -76,12 +76,13 @@ TEST_F(SequenceTest, CallbacksAndIntervalsFireInTimelineOrder) {
 
 TEST_F(SequenceTest, EndlessRestartLoopsReplayFromTheCapturedStarts) {
     // The win screen's arrow: to 240, 0, -240, 0, half a second each, a 2 s cycle.
-    int updates = 0;
+    int updates = 0, middles = 0;
     Sequence::Create()
         .Append(Move(x, 240.0f, 0.5f))
         .Append(Move(x, 0.0f, 0.5f))
         .Append(Move(x, -240.0f, 0.5f))
         .Append(Move(x, 0.0f, 0.5f))
+        .InsertCallback(1.0f, [&] { ++middles; })
         .SetLoops(-1)
         .OnUpdate([&] { ++updates; });
     for (float expected : {120.0f, 240.0f, 120.0f, 0.0f, -120.0f, -240.0f, -120.0f, 0.0f, 120.0f,
@@ -90,6 +91,7 @@ TEST_F(SequenceTest, EndlessRestartLoopsReplayFromTheCapturedStarts) {
         EXPECT_FLOAT_EQ(x, expected) << "after " << updates << " frames";
     }
     EXPECT_EQ(updates, 13);
+    EXPECT_EQ(middles, 2) << "once per loop, at 1 s and 3 s";
 }
 
 TEST_F(SequenceTest, YoyoLoopsPlayTheTimelineBackwards) {

@@ -280,6 +280,12 @@ TEST_F(TweenTest, CallbacksMayKillTheirOwnTweenOrStartOthers) {
     EXPECT_FALSE(completed);
     EXPECT_FALSE(self.IsActive());
 
+    // Kill itself from OnStart: not even the first value is set.
+    sets = 0;
+    self = Value(8.0f, 1.0f).OnStart([&] { self.Kill(); });
+    Frames(2);
+    EXPECT_EQ(sets, 0);
+
     // Complete itself from OnUpdate: the end value, OnComplete once.
     int completes = 0;
     value = 0.0f;
