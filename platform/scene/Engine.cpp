@@ -68,34 +68,41 @@ void Engine::EndBuild() {
     if (--buildDepth_ > 0)
         return;
     // Wake what the templates made, in creation order, once everything is wired.
-    while (!pendingAwake_.empty()) {
-        std::vector<Component*> batch;
-        batch.swap(pendingAwake_);
-        for (Component* c : batch) {
-            if (c->destroyed_ || c->destroyPending_)
-                continue;
-            if (c->gameObject()->activeInHierarchy())
-                c->Activate();
-        }
+    // Entries of components destroyed meanwhile are nulled by ForgetPending; the list may grow
+    // while it is walked (an Awake that instantiates more).
+    for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
+        Component* c = pendingAwake_[i];
+        pendingAwake_[i] = nullptr;  // a nested build walks the same list
+        if (!c || c->destroyed_ || c->destroyPending_)
+            continue;
+        if (c->gameObject()->activeInHierarchy())
+            c->Activate();
     }
+    pendingAwake_.clear();
+}
+
+void Engine::ForgetPending(Component* c) {
+    std::replace(pendingAwake_.begin(), pendingAwake_.end(), c, static_cast<Component*>(nullptr));
+    if (c->startQueued_)
+        std::replace(pendingStart_.begin(), pendingStart_.end(), c,
+                     static_cast<Component*>(nullptr));
 }
 
 void Engine::RunPendingStarts() {
-    while (!pendingStart_.empty()) {
-        std::vector<Component*> batch;
-        batch.swap(pendingStart_);
-        for (Component* c : batch) {
-            if (c->destroyed_)
-                continue;
-            c->startQueued_ = false;
-            if (c->started_ || c->destroyPending_)
-                continue;
-            if (!c->isActiveAndEnabled())
-                continue;  // queued again by the next OnEnable
-            c->started_ = true;
-            c->Start();
-        }
+    // Walked by index: a Start may queue more starts, or destroy components still waiting.
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (!c || c->destroyed_)
+            continue;
+        c->startQueued_ = false;
+        if (c->started_ || c->destroyPending_)
+            continue;
+        if (!c->isActiveAndEnabled())
+            continue;  // queued again by the next OnEnable
+        c->started_ = true;
+        c->Start();
     }
+    pendingStart_.clear();
 }
 
 void Engine::RunFixedSteps() {
@@ -239,6 +246,7 @@ void Engine::DestroyComponentNow(Component* c) {
     if (c->awoken_)
         c->OnDestroy();
     c->destroyed_ = true;
+    ForgetPending(c);
     scheduler_.ForgetOwner(c);
     components_[c->engineIndex_] = nullptr;
     GameObject* g = c->gameObject();
@@ -269,6 +277,7 @@ void Engine::DestroyNow(GameObject* object) {
     for (GameObject* g : subtree)
         for (auto& c : g->components_) {
             c->destroyed_ = true;
+            ForgetPending(c.get());
             scheduler_.ForgetOwner(c.get());
             components_[c->engineIndex_] = nullptr;
         }

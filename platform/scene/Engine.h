@@ -88,6 +88,8 @@ class Engine final {
     void RegisterComponent(Component* c);
     void QueueStart(Component* c);
     void RunPendingStarts();
+    /// Drops a component that is going away from the wake and start queues.
+    void ForgetPending(Component* c);
     void RunFixedSteps();
     void ProcessDestroys();
     void DestroyNow(GameObject* object);

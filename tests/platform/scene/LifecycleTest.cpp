@@ -185,5 +185,30 @@ TEST_F(LifecycleTest, FindObjectOfTypeSkipsInactiveUnlessAsked) {
     EXPECT_EQ(FindObjectOfType<Recorder>(), b);
 }
 
+// Objects that go away before their first frame, or while other objects start, must leave
+// nothing behind in the start queue (under the sanitizers a stale entry is a use-after-free).
+class Killer : public Behaviour {
+  public:
+    GameObject* victim = nullptr;
+
+  protected:
+    void Start() override {
+        g_log.push_back("killer:Start");
+        DestroyImmediate(victim);
+    }
+};
+
+TEST_F(LifecycleTest, DestroyedBeforeTheFirstFrameNeverStarts) {
+    Recorder* gone = Make("gone");
+    auto* killer = GameObject::Create("killer")->AddComponent<Killer>();
+    killer->victim = Make("victim")->gameObject();
+    Make("stays");
+    DestroyImmediate(gone->gameObject());
+    g_log.clear();
+    engine.Step(0.02f);
+    EXPECT_EQ(g_log, (Log{"killer:Start", "victim:OnDisable", "victim:OnDestroy", "stays:Start",
+                          "stays:FixedUpdate", "stays:Update"}));
+}
+
 }  // namespace
 }  // namespace platform
