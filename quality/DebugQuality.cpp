@@ -13,10 +13,16 @@ std::string DebugQuality::Caption(const std::string& levelName, int targetFrameR
                                   float unscaledDeltaTime) {
     const float fps = unscaledDeltaTime > 0.0f ? 1.0f / unscaledDeltaTime : 0.0f;
     // One decimal with thousands separators, the same in every locale: 1,234.5.
-    std::string number = fmt::format("{:.1f}", fps);
-    const std::size_t digitsStart = number[0] == '-' ? 1 : 0;
-    for (std::size_t at = number.find('.'); at > digitsStart + 3; at -= 3)
-        number.insert(at - 3, ",");
+    const std::string plain = fmt::format("{:.1f}", fps);
+    const std::size_t digitsStart = plain[0] == '-' ? 1 : 0;
+    const std::size_t point = plain.find('.');
+    std::string number = plain.substr(0, digitsStart);
+    for (std::size_t i = digitsStart; i < point; ++i) {
+        if (i > digitsStart && (point - i) % 3 == 0)
+            number += ',';
+        number += plain[i];
+    }
+    number += plain.substr(point);
     return fmt::format("Quality: {} FPS(tgt={}): {} ", levelName, targetFrameRate, number);
 }
 
