@@ -3,6 +3,7 @@
 // are relative to the parent; world values are computed through the parent chain. Rotations are
 // quaternions; Euler angles are degrees applied z, then x, then y.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,11 +23,20 @@ class Transform : public Component {
     ~Transform() override = default;
 
     glm::vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(glm::vec3 p) {
+        localPosition_ = p;
+        ++changeEpoch_;
+    }
     glm::quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(glm::quat q) {
+        localRotation_ = glm::normalize(q);
+        ++changeEpoch_;
+    }
     glm::vec3 localScale() const { return localScale_; }
-    void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+    void SetLocalScale(glm::vec3 s) {
+        localScale_ = s;
+        ++changeEpoch_;
+    }
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
 
@@ -79,10 +89,16 @@ class Transform : public Component {
     void SetAsLastSibling();
     void DetachChildren();
 
+    /// Grows whenever any transform's local values or parent change. Systems that mirror
+    /// transforms (physics) compare it to skip their sync when nothing moved.
+    static std::uint64_t ChangeEpoch() { return changeEpoch_; }
+
   private:
     friend class GameObject;
     friend class Engine;
     void RemoveChild(Transform* child);
+
+    static inline std::uint64_t changeEpoch_ = 0;
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
