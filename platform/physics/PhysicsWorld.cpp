@@ -149,6 +149,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         bool entered = false;
         bool trigger = false;
         ContactData manual;
+        // Body velocities when the pair began touching, before the solver took them apart.
+        glm::vec2 beginVelocityA{0.0f}, beginVelocityB{0.0f};
     };
 
     struct Event {
@@ -202,7 +204,21 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         const std::uint32_t sa = SlotOf(k->GetFixtureA());
         const std::uint32_t sb = SlotOf(k->GetFixtureB());
         ContactRecord& r = RecordFor(sa, sb);
-        ++r.touching;
+        if (r.touching++ == 0 && !r.entered) {
+            b2WorldManifold wm;
+            k->GetWorldManifold(&wm);
+            const bool pointed = k->GetManifold()->pointCount > 0;
+            const b2Body* ba = k->GetFixtureA()->GetBody();
+            const b2Body* bb = k->GetFixtureB()->GetBody();
+            if (sa != r.a)
+                std::swap(ba, bb);
+            auto at = [&](const b2Body* body) {
+                return ToGlm(pointed ? body->GetLinearVelocityFromWorldPoint(wm.points[0])
+                                     : body->GetLinearVelocity());
+            };
+            r.beginVelocityA = at(ba);
+            r.beginVelocityB = at(bb);
+        }
         if (!r.contact)
             r.contact = k;
         r.trigger = r.trigger || k->GetFixtureA()->IsSensor() || k->GetFixtureB()->IsSensor();
@@ -776,8 +792,13 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         } else if (r.manualTouch) {
             ev.data = r.manual;
         }
-        ev.velocityA = VelocityOf(r.a, ev.data);
-        ev.velocityB = VelocityOf(r.b, ev.data);
+        if (!r.entered && !r.manualTouch) {
+            ev.velocityA = r.beginVelocityA;
+            ev.velocityB = r.beginVelocityB;
+        } else {
+            ev.velocityA = VelocityOf(r.a, ev.data);
+            ev.velocityB = VelocityOf(r.b, ev.data);
+        }
     }
 
     Event MakeEvent(EventKind kind, const ContactRecord& r) const {
@@ -788,6 +809,13 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         return ev;
     }
 
+    // A collider whose object was destroyed takes part in no new callback; its contacts end
+    // when it leaves the world at the end of the frame.
+    bool Doomed(std::uint32_t slot) const {
+        const Collider2D* c = colliders[slot].collider;
+        return !c || c->IsDestroyed() || c->gameObject()->IsDestroyed();
+    }
+
     void Dispatch() {
         events.clear();
         for (std::size_t i = 0; i < records.size();) {
@@ -796,6 +824,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                 if (r.entered)
                     events.push_back(MakeEvent(EventKind::Exit, r));
                 EraseRecord(i);
+                continue;
+            }
+            if (Doomed(r.a) || Doomed(r.b)) {
+                ++i;
                 continue;
             }
             events.push_back(MakeEvent(r.entered ? EventKind::Stay : EventKind::Enter, r));
@@ -813,11 +845,18 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     }
 
     void Deliver(const Event& ev) {
-        if (!Lookup(ev.a, ev.genA) || !Lookup(ev.b, ev.genB))
-            return;  // one side left; its exit was delivered when it did
-        DeliverSide(ev, true);
+        Collider2D* a = Lookup(ev.a, ev.genA);
+        Collider2D* b = Lookup(ev.b, ev.genB);
+        // One side left (its exit was delivered when it did) or was destroyed by an earlier
+        // callback of this step.
+        if (!a || !b || (ev.kind != EventKind::Exit && (Doomed(ev.a) || Doomed(ev.b))))
+            return;
+        // The older collider hears first. If its callback destroys the other object, that one
+        // hears nothing (DeliverSide skips destroyed components).
+        const bool aFirst = a->GetInstanceID() < b->GetInstanceID();
+        DeliverSide(ev, aFirst);
         if (Lookup(ev.a, ev.genA) && Lookup(ev.b, ev.genB))
-            DeliverSide(ev, false);
+            DeliverSide(ev, !aFirst);
     }
 
     // Calls every component of the receiving collider's object (and of its rigid body's

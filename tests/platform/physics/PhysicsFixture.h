@@ -26,39 +26,51 @@ class ContactLog : public Behaviour {
     std::vector<Collision2D> collisions;  // every collision callback, in order
     std::vector<std::string> order;       // "TriggerEnter", "CollisionStay", ...
     std::function<void(Collider2D*)> onTriggerEnter;
+    /// Frame of the first enter (trigger or collision), 0 before.
+    std::int64_t firstEnterFrame = 0;
+    /// When set, every callback is also written here as "label:Kind".
+    std::vector<std::string>* journal = nullptr;
+    std::string label;
 
     int triggers() const { return triggerEnter + triggerStay + triggerExit; }
     int collisionCalls() const { return collisionEnter + collisionStay + collisionExit; }
 
   protected:
+    void Note(const char* kind, bool enter) {
+        order.push_back(kind);
+        if (journal)
+            journal->push_back(label + ":" + kind);
+        if (enter && firstEnterFrame == 0)
+            firstEnterFrame = Time::frameCount();
+    }
     void OnTriggerEnter2D(Collider2D* other) override {
         ++triggerEnter;
-        order.push_back("TriggerEnter");
+        Note("TriggerEnter", true);
         if (onTriggerEnter)
             onTriggerEnter(other);
     }
     void OnTriggerStay2D(Collider2D*) override {
         ++triggerStay;
-        order.push_back("TriggerStay");
+        Note("TriggerStay", false);
     }
     void OnTriggerExit2D(Collider2D*) override {
         ++triggerExit;
-        order.push_back("TriggerExit");
+        Note("TriggerExit", false);
     }
     void OnCollisionEnter2D(const Collision2D& k) override {
         ++collisionEnter;
         collisions.push_back(k);
-        order.push_back("CollisionEnter");
+        Note("CollisionEnter", true);
     }
     void OnCollisionStay2D(const Collision2D& k) override {
         ++collisionStay;
         collisions.push_back(k);
-        order.push_back("CollisionStay");
+        Note("CollisionStay", false);
     }
     void OnCollisionExit2D(const Collision2D& k) override {
         ++collisionExit;
         collisions.push_back(k);
-        order.push_back("CollisionExit");
+        Note("CollisionExit", false);
     }
 };
 
