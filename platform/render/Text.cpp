@@ -119,6 +119,7 @@ const Glyph& GetGlyph(Face& face, char32_t cp) {
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     TTF_GlyphMetrics32(face.font, ch, &minx, &maxx, &miny, &maxy, &advance);
     g.advance = advance;
+    // An outline face's cell has the outline on every side and its ascent counts it twice.
     g.offsetX = std::min(0, minx) - face.outline;
     if (cp != U' ' && cp != U'\t' && maxx > minx) {
         SDL_Surface* s = TTF_RenderGlyph32_Blended(face.font, ch, SDL_Color{255, 255, 255, 255});
@@ -413,7 +414,7 @@ TextLayout LayoutText(std::string_view text, const TextStyle& style, Rect rect, 
             if (g.page < 0)
                 return;
             const SurfaceTexture& atlas = *face.pages[static_cast<std::size_t>(g.page)].texture;
-            const float cellTop = baseline + static_cast<float>(face.ascent + face.outline);
+            const float cellTop = baseline + static_cast<float>(face.ascent - face.outline);
             const float x = std::round(x0 + penX) + static_cast<float>(g.offsetX) + dx;
             const float y = std::round(cellTop) - static_cast<float>(g.cell.h) + dy;
             const float aw = static_cast<float>(atlas.width());

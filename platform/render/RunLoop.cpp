@@ -1,0 +1,113 @@
+#include "platform/render/RunLoop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/base/Application.h"
+#include "platform/base/Log.h"
+#include "platform/input/Input.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/scene/Engine.h"
+#include "platform/time/Time.h"
+
+namespace platform {
+namespace {
+
+constexpr float VIRTUAL_FRAME_SECONDS = 1.0f / 60.0f;
+
+double Now() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Sleeps most of the way to the frame's end, then spins the last bit for an even pace.
+void SleepUntil(double deadline) {
+    for (;;) {
+        const double left = deadline - Now();
+        if (left <= 0)
+            return;
+        if (left > 0.002)
+            SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
+    }
+}
+
+}  // namespace
+
+int Run(const RunOptions& options) {
+    if (!options.headless) {
+        if (const std::string problem = Window::DisplayProblem(); !problem.empty()) {
+            std::fprintf(stderr, "drainfall: %s; run with --headless to play without a window\n",
+                         problem.c_str());
+            return 2;
+        }
+    }
+    if (!options.font.empty() && !Fonts::SetPath(options.font))
+        return 2;
+
+    Engine engine;
+    engine.System<Renderer>();
+    if (options.headless) {
+        if (!Renderer::InitOffscreen(options.width, options.height))
+            return 2;
+    } else if (!Window::Open({"Drainfall", options.width, options.height, true})) {
+        std::fprintf(stderr,
+                     "drainfall: cannot open a window; run with --headless to play "
+                     "without one\n");
+        return 2;
+    }
+    if (!options.touches.empty() && !Input::LoadScript(options.touches)) {
+        Renderer::Shutdown();
+        Window::Close();
+        return 2;
+    }
+    if (options.startup)
+        options.startup();
+
+    int frames = options.frames;
+    if (frames < 0 && options.seconds < 0 && options.headless)
+        frames = 120;
+    long frame = 0;
+    double last = Now();
+    double windowFrameSum = 0;
+    while (!Application::QuitRequested()) {
+        const bool lastByFrames = frames >= 0 && frame + 1 >= frames;
+        const bool lastBySeconds =
+            options.seconds >= 0 &&
+            Time::timeAsDouble() + VIRTUAL_FRAME_SECONDS >= options.seconds - 1e-6;
+        if (!options.screenshot.empty() && (lastByFrames || (options.headless && lastBySeconds)))
+            Renderer::CaptureNextFrame(options.screenshot);
+        if (options.headless) {
+            engine.Step(VIRTUAL_FRAME_SECONDS);
+        } else {
+            Window::PumpEvents();
+            Window::UpdateVsync();
+            const double now = Now();
+            const float dt = static_cast<float>(std::clamp(now - last, 0.0, 0.25));
+            last = now;
+            const double begin = Now();
+            engine.Step(dt);
+            windowFrameSum += Now() - begin;
+            if (Application::targetFrameRate > 0)
+                SleepUntil(now + 1.0 / Application::targetFrameRate);
+        }
+        ++frame;
+        if (frames >= 0 && frame >= frames)
+            break;
+        if (options.seconds >= 0 && Time::timeAsDouble() >= options.seconds - 1e-6)
+            break;
+    }
+    if (!options.headless && frame > 0)
+        Log::InfoF("drainfall: {} frames, {:.2f} ms of work per frame ({})", frame,
+                   1000.0 * windowFrameSum / static_cast<double>(frame), Renderer::DriverName());
+    else
+        Log::InfoF("drainfall: ran {} frames", frame);
+    Renderer::Shutdown();
+    Window::Close();
+    return 0;
+}
+
+}  // namespace platform
