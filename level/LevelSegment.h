@@ -85,7 +85,10 @@ class LevelSegment final : public platform::Behaviour {
   private:
     /// Whether the collider holds the world point (x, y).
     bool Contains(glm::vec2 point) const;
-    /// A point of the current outline, for pools that random draws cannot hit.
+    /// Draws points in the bounds until one is inside; false when the pool cannot be hit.
+    bool TryRandomPointInside(glm::vec3& out) const;
+    /// The first corner of the collider's outline, for pools that random draws cannot hit
+    /// (logged).
     glm::vec3 FallbackPoint() const;
 };
 
