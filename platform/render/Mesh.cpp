@@ -9,11 +9,12 @@ void Mesh::RecalculateBounds() {
         bounds = {};
         return;
     }
-    bounds.min = bounds.max = vertices.front();
+    glm::vec3 lo = vertices.front(), hi = vertices.front();
     for (const glm::vec3& v : vertices) {
-        bounds.min = glm::min(bounds.min, v);
-        bounds.max = glm::max(bounds.max, v);
+        lo = glm::min(lo, v);
+        hi = glm::max(hi, v);
     }
+    bounds = Bounds::FromMinMax(lo, hi);
 }
 
 void Mesh::RecalculateNormals() {

@@ -9,15 +9,9 @@
 #include <glm/glm.hpp>
 
 #include "platform/base/Color.h"
+#include "platform/physics/Bounds.h"
 
 namespace platform {
-
-struct Bounds {
-    glm::vec3 min{0.0f}, max{0.0f};
-    glm::vec3 center() const { return (min + max) * 0.5f; }
-    glm::vec3 size() const { return max - min; }
-    glm::vec3 extents() const { return (max - min) * 0.5f; }
-};
 
 class Mesh {
   public:

@@ -22,7 +22,7 @@ glm::vec3 MeshRenderer::SortPosition() const {
     const MeshFilter* filter = GetComponent<MeshFilter>();
     if (!filter || !filter->mesh)
         return transform()->position();
-    return transform()->TransformPoint(filter->mesh->bounds.center());
+    return transform()->TransformPoint(filter->mesh->bounds.center);
 }
 
 void MeshRenderer::Draw(render_detail::WorldPass& pass) {
