@@ -1,12 +1,22 @@
-// drainfall: the game's executable. Parses the options and runs the frame loop, in a window or
-// headless under the virtual clock.
+// drainfall: the game's executable. Parses the options, installs the platform services and runs
+// the frame loop, in a window or headless under the virtual clock.
 
 #include <CLI/CLI.hpp>
 
+#include <memory>
+#include <string>
+
+#include "core/StartUp.h"
+#include "platform/audio/Audio.h"
 #include "platform/base/Application.h"
 #include "platform/render/RenderTestScene.h"
 #include "platform/render/RunLoop.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/Haptics.h"
+#include "platform/services/LocalPublisherSdk.h"
+#include "platform/services/PublisherSdk.h"
+#include "platform/services/Reachability.h"
+#include "platform/storage/PlayerPrefs.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Drainfall: cut the pool, drain the balls, keep the fish in the water."};
@@ -14,6 +24,7 @@ int main(int argc, char** argv) {
     std::string dataDir;
     std::string remoteConfig;
     bool offline = false;
+    bool renderTest = false;
     app.add_flag("--headless", run.headless, "Run without a window, under the virtual clock");
     app.add_option("--frames", run.frames, "Stop after this many frames");
     app.add_option("--seconds", run.seconds, "Stop after this many seconds of game time");
@@ -25,15 +36,29 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir, "Folder for saved progress and reports");
     app.add_option("--remote-config", remoteConfig, "JSON file with the remote configuration");
     app.add_flag("--offline", offline, "Behave as if there were no internet connection");
+    app.add_flag("--render-test", renderTest, "Show the renderer's test scene instead of the game");
     CLI11_PARSE(app, argc, argv);
 
     if (!dataDir.empty())
         platform::Application::SetDataDir(dataDir);
 
-    run.startup = [] {
-        // Until the game's start-up exists, the window shows the renderer's test scene.
-        platform::RegisterRenderTestScene();
-        platform::SceneManager::LoadScene("RenderTest");
+    run.startup = [&] {
+        if (renderTest) {
+            platform::RegisterRenderTestScene();
+            platform::SceneManager::LoadScene("RenderTest");
+            return;
+        }
+        platform::Audio::Init();
+        platform::Reachability::SetOffline(offline);
+        platform::PublisherSdk::SetInstance(
+            std::make_shared<platform::LocalPublisherSdk>(platform::LocalPublisherSdkOptions{
+                .remoteConfigFile = remoteConfig, .autoClose = run.headless}));
+        game::StartUp();
+        platform::SceneManager::LoadScene("GameScene");
     };
-    return platform::Run(run);
+    const int code = platform::Run(run);
+    platform::PlayerPrefs::Save();
+    platform::Audio::Shutdown();
+    platform::Haptics::Shutdown();
+    return code;
 }
