@@ -6,6 +6,7 @@
 #include "core/RemoteConfigLoader.h"
 #include "diagnostics/DevelopmentModeOnly.h"
 #include "diagnostics/LogConsole.h"
+#include "diagnostics/LogConsolePanel.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Resources.h"
 #include "quality/QualityManager.h"
@@ -23,6 +24,7 @@ platform::GameObject* BuildMain(platform::Transform* parent) {
     auto* console = platform::GameObject::Create("LogConsole", go->transform());
     console->AddComponent<DevelopmentModeOnly>();
     console->AddComponent<LogConsole>();
+    console->AddComponent<LogConsolePanel>();
     return go;
 }
 

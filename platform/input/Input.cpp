@@ -187,8 +187,19 @@ void Input::ApplyScriptEvents() {
         scriptActive_ = false;
 }
 
+void Input::QueueKey(KeyCode key) {
+    EnsureSystem();
+    keysQueued_.push_back(key);
+}
+
+bool Input::GetKeyDown(KeyCode key) {
+    return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
+}
+
 void Input::BeginFrame() {
     const double now = Time::unscaledTimeAsDouble();
+    keysDown_.swap(keysQueued_);
+    keysQueued_.clear();
     // Touches that ended last frame are gone; the rest hold still until an event says otherwise.
     for (std::size_t i = touches_.size(); i-- > 0;) {
         if (IsGone(touches_[i].phase)) {
@@ -318,6 +329,8 @@ void Input::ResetForTests() {
     scriptFrame_ = 0;
     scriptActive_ = false;
     mousePosition_ = glm::vec2{0.0f};
+    keysQueued_.clear();
+    keysDown_.clear();
 }
 
 }  // namespace platform

@@ -36,6 +36,9 @@ enum class PointerAction { Down, Move, Up };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+/// The few keys a desktop build listens to (development panels, leaving a screen).
+enum class KeyCode { Escape, Space, Return, Backquote, F1, F2, F3, F4 };
+
 struct Touch {
     int fingerId = 0;
     /// Screen pixels, origin bottom-left, y up.
@@ -90,6 +93,11 @@ class Input final {
     /// The last position of finger 0, in screen pixels.
     static glm::vec2 mousePosition() { return mousePosition_; }
 
+    /// Queues a key press for the next frame (the window's event pump).
+    static void QueueKey(KeyCode key);
+    /// Whether the key was pressed since the last frame.
+    static bool GetKeyDown(KeyCode key);
+
     /// Turns the queued events (and this frame's scripted ones) into this frame's touches.
     /// The engine's input system calls it once per frame; tests without an engine may too.
     static void BeginFrame();
@@ -113,6 +121,8 @@ class Input final {
     static inline int scriptFrame_ = 0;
     static inline bool scriptActive_ = false;
     static inline glm::vec2 mousePosition_{0.0f};
+    static inline std::vector<KeyCode> keysQueued_;
+    static inline std::vector<KeyCode> keysDown_;
     static inline std::vector<double> changedAt_;  // parallel to touches_: real time of change
 };
 

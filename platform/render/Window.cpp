@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 #include <cstdlib>
 #include <map>
 
@@ -135,6 +137,33 @@ void Window::UpdateVsync() {
     }
 }
 
+namespace {
+
+std::optional<KeyCode> ToKeyCode(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_BACKQUOTE:
+            return KeyCode::Backquote;
+        case SDLK_F1:
+            return KeyCode::F1;
+        case SDLK_F2:
+            return KeyCode::F2;
+        case SDLK_F3:
+            return KeyCode::F3;
+        case SDLK_F4:
+            return KeyCode::F4;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
 void Window::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -185,6 +214,11 @@ void Window::PumpEvents() {
                                         FromTouch(e.tfinger.x, e.tfinger.y));
                     g_fingers.erase(it);
                 }
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat)
+                    if (auto key = ToKeyCode(e.key.keysym.sym))
+                        Input::QueueKey(*key);
                 break;
             default:
                 break;

@@ -9,8 +9,11 @@
 
 #include "diagnostics/DevelopmentModeOnly.h"
 #include "diagnostics/LogConsole.h"
+#include "diagnostics/LogConsolePanel.h"
 #include "platform/base/Application.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -128,6 +131,32 @@ TEST_F(LogConsoleTest, DevelopmentOnlyObjectsFollowTheBuild) {
     platform::Log::Info("hello");
     EXPECT_EQ(go->GetComponent<game::LogConsole>()->Messages().Count(),
               platform::Application::IsDevelopmentBuild() ? 1u : 0u);
+}
+
+TEST_F(LogConsoleTest, KeyShowsAndHidesThePanelWithTheRecentLines) {
+    auto* go = platform::GameObject::Create("LogConsole");
+    auto* console = go->AddComponent<game::LogConsole>();
+    go->AddComponent<game::LogConsolePanel>();
+    engine_.Step(1.0f / 60);
+    platform::Transform* canvas = go->transform()->Find("LogConsoleCanvas");
+    ASSERT_NE(canvas, nullptr);
+    platform::GameObject* panel = canvas->gameObject();
+    EXPECT_FALSE(panel->activeSelf()) << "hidden until asked for";
+
+    platform::Log::Warning("the pool has no area");
+    platform::Input::QueueKey(platform::KeyCode::Backquote);
+    engine_.Step(1.0f / 60);
+    EXPECT_TRUE(console->visible);
+    EXPECT_TRUE(panel->activeSelf());
+    platform::Transform* lines = canvas->Find("Panel/Lines");
+    ASSERT_NE(lines, nullptr);
+    EXPECT_NE(
+        lines->gameObject()->GetComponent<platform::Text>()->text.find("the pool has no area"),
+        std::string::npos);
+
+    platform::Input::QueueKey(platform::KeyCode::F1);
+    engine_.Step(1.0f / 60);
+    EXPECT_FALSE(panel->activeSelf());
 }
 
 }  // namespace
