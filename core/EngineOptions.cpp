@@ -1,25 +1,19 @@
 #include "core/EngineOptions.h"
 
+#include "platform/physics/Physics2D.h"
 #include "platform/tween/Tween.h"
 
 namespace game {
-namespace {
-
-// Held here until the physics engine takes them (see the start-up notes).
-int g_positionIterations = 3;
-int g_velocityIterations = 8;
-
-}  // namespace
 
 void EngineOptions::SetSolverIterations(int positionIterations, int velocityIterations) {
-    g_positionIterations = positionIterations;
-    g_velocityIterations = velocityIterations;
+    platform::Physics2D::positionIterations = positionIterations;
+    platform::Physics2D::velocityIterations = velocityIterations;
 }
 int EngineOptions::PositionIterations() {
-    return g_positionIterations;
+    return platform::Physics2D::positionIterations;
 }
 int EngineOptions::VelocityIterations() {
-    return g_velocityIterations;
+    return platform::Physics2D::velocityIterations;
 }
 void EngineOptions::SetTweenSmoothFrameTime(bool smooth) {
     platform::Tween::SetSmoothFrameTime(smooth);
