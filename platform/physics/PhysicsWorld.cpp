@@ -859,6 +859,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             DeliverSide(ev, !aFirst);
     }
 
+    Rigidbody2D* RigidbodyOf(std::uint32_t slot) const {
+        const ColliderEntry& e = colliders[slot];
+        return e.body == NONE ? nullptr : bodies[e.body].rb;
+    }
+
     // Calls every component of the receiving collider's object (and of its rigid body's
     // object), re-checking after each call that both colliders are still there.
     void DeliverSide(const Event& ev, bool toA) {
@@ -870,8 +875,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         if (!ev.trigger) {
             k.collider = them;
             k.otherCollider = me;
-            k.rigidbody = them->attachedRigidbody();
-            k.otherRigidbody = me->attachedRigidbody();
+            k.rigidbody = RigidbodyOf(other);
+            k.otherRigidbody = RigidbodyOf(self);
             k.gameObject = them->gameObject();
             k.transform = them->transform();
             k.relativeVelocity = toA ? ev.velocityB - ev.velocityA : ev.velocityA - ev.velocityB;
@@ -884,7 +889,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             }
         }
         GameObject* targets[2] = {me->gameObject(), nullptr};
-        if (Rigidbody2D* rb = me->attachedRigidbody(); rb && rb->gameObject() != targets[0])
+        if (Rigidbody2D* rb = RigidbodyOf(self); rb && rb->gameObject() != targets[0])
             targets[1] = rb->gameObject();
         for (GameObject* g : targets) {
             if (!g)
