@@ -2,3 +2,4 @@ target_sources(game PRIVATE
   ${CMAKE_SOURCE_DIR}/scenes/MainTemplate.cpp
   ${CMAKE_SOURCE_DIR}/scenes/SoundManagerTemplate.cpp)
 target_sources(game PRIVATE ${CMAKE_SOURCE_DIR}/scenes/LevelTemplates.cpp)
+target_sources(game PRIVATE ${CMAKE_SOURCE_DIR}/scenes/GameScene.cpp)

@@ -1,0 +1,48 @@
+#include "core/GameManager.h"
+
+#include <fmt/format.h>
+
+#include "core/GameData.h"
+#include "level/LevelCreator.h"
+#include "platform/render/Camera.h"
+#include "platform/services/PublisherSdk.h"
+
+namespace game {
+
+void GameManager::Awake() {
+    Instance = this;
+}
+
+void GameManager::OnDestroy() {
+    if (Instance == this)
+        Instance.reset();
+}
+
+void GameManager::Start() {
+    GameData::Reset();
+    if (platform::Camera* camera = platform::Camera::main())
+        camera->depthTextureEnabled = true;
+    CreateLevel();
+    StartPlaying();
+}
+
+void GameManager::CreateLevel() {
+    if (levelCreator)
+        levelCreator->Create();
+}
+
+void GameManager::StartPlaying() {
+    // The chest room, when one is due, opens before play and calls Play when it closes; it
+    // joins here together with the chest room itself.
+    Play();
+}
+
+void GameManager::Play() {
+    if (GameData::state == GameState::Playing)
+        return;
+    GameData::state = GameState::Playing;
+    // Level 1 shows the tutorial hand here once the drawing input has it.
+    platform::PublisherSdk::Instance().GameStarted(fmt::format("{:05d}", GameData::level));
+}
+
+}  // namespace game

@@ -1,0 +1,63 @@
+// The scene "GameScene": the camera over the pool, the level builder and the game manager. The
+// pool is built around the origin in the plane z = 0 and the cup waits below it near
+// (0, -28, 0); the camera looks along +z from in front of the pool, far enough back that the
+// widest outlines and the cup fit a portrait screen.
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "core/GameManager.h"
+#include "level/LevelCreator.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Transform.h"
+#include "scenes/GameScene.h"
+#include "scenes/LevelTemplates.h"
+
+namespace game {
+namespace {
+
+constexpr glm::vec3 CAMERA_POSITION{0.0f, -7.0f, -52.0f};
+constexpr float CAMERA_FIELD_OF_VIEW = 60.0f;
+constexpr int FISH_SKIN_COUNT = 7;
+
+void BuildCamera() {
+    auto* go = platform::GameObject::Create("Main Camera");
+    go->tag = "MainCamera";
+    go->transform()->SetPosition(CAMERA_POSITION);
+    auto* camera = go->AddComponent<platform::Camera>();
+    camera->fieldOfView = CAMERA_FIELD_OF_VIEW;
+    camera->backgroundColor = platform::Color::Hex(0x8fd18a);
+}
+
+LevelCreator* BuildLevelCreator() {
+    auto* go = platform::GameObject::Create("LevelCreator");
+    auto* creator = go->AddComponent<LevelCreator>();
+    creator->levelSegment_prefab = TemplateByName(LEVEL_SEGMENT_TEMPLATE);
+    creator->fence_prefab = TemplateByName(FENCE_TEMPLATE);
+    for (int skin = 0; skin < FISH_SKIN_COUNT; ++skin)
+        creator->fish_prefabs.push_back(TemplateByName(fmt::format("Fish/Moving/{}", skin)));
+    creator->fish_static_prefabs.push_back(TemplateByName("Fish/Static"));
+    creator->fishToKeep_prefabs = TemplateByName("Fish/ToKeep");
+    creator->fishToKeepStatic_prefabs = TemplateByName("Fish/ToKeepStatic");
+    creator->fishToGetOut_prefabs = TemplateByName("Fish/ToGetOut");
+    return creator;
+}
+
+void BuildGameScene() {
+    BuildCamera();
+    LevelCreator* creator = BuildLevelCreator();
+    auto* manager = platform::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    manager->levelCreator = creator;
+}
+
+}  // namespace
+
+void RegisterGameScene() {
+    RegisterLevelTemplates();
+    platform::SceneManager::RegisterScene("GameScene", BuildGameScene);
+}
+
+}  // namespace game
