@@ -51,8 +51,8 @@ ListState& List() {
 void Add(Command c) {
     ListState& l = List();
     // Drawn at the end of this frame, or of the next one for draws made between frames; older
-    // commands were never drawn and go.
-    if (l.frame < Time::frameCount() - 1)
+    // commands were never drawn and go, as do those of an earlier engine (its clock restarted).
+    if (l.frame < Time::frameCount() - 1 || l.frame > Time::frameCount())
         l.commands.clear();
     l.frame = Time::frameCount();
     l.commands.push_back(std::move(c));
