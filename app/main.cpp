@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/GameData.h"
 #include "core/StartUp.h"
 #include "platform/audio/Audio.h"
 #include "platform/base/Application.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     std::string remoteConfig;
     bool offline = false;
     bool renderTest = false;
+    int startLevel = 0;
     app.add_flag("--headless", run.headless, "Run without a window, under the virtual clock");
     app.add_option("--frames", run.frames, "Stop after this many frames");
     app.add_option("--seconds", run.seconds, "Stop after this many seconds of game time");
@@ -36,6 +38,9 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir, "Folder for saved progress and reports");
     app.add_option("--remote-config", remoteConfig, "JSON file with the remote configuration");
     app.add_flag("--offline", offline, "Behave as if there were no internet connection");
+    app.add_option("--level", startLevel,
+                   "Development: start at this level (sets the saved level reached)")
+        ->check(CLI::PositiveNumber);
     app.add_flag("--render-test", renderTest, "Show the renderer's test scene instead of the game");
     CLI11_PARSE(app, argc, argv);
 
@@ -54,6 +59,8 @@ int main(int argc, char** argv) {
             std::make_shared<platform::LocalPublisherSdk>(platform::LocalPublisherSdkOptions{
                 .remoteConfigFile = remoteConfig, .autoClose = run.headless}));
         game::StartUp();
+        if (startLevel > 0)
+            game::GameData::_level(startLevel);
         platform::SceneManager::LoadScene("GameScene");
     };
     const int code = platform::Run(run);
