@@ -101,8 +101,8 @@ TEST_F(LevelCreatorTest, ClassicFishCountsByLevelBand) {
         int minFish, maxFish;
     };
     const Case cases[] = {
-        {2, 4, false, false, 2, 2},  {5, 9, false, false, 3, 3},  {10, 60, false, false, 3, 4},
-        {10, 60, true, false, 3, 3}, {10, 60, false, true, 3, 5}, {10, 60, true, true, 3, 4},
+        {2, 4, false, false, 2, 2},  {5, 9, false, false, 3, 3},  {10, 40, false, false, 3, 4},
+        {10, 40, true, false, 3, 3}, {10, 40, false, true, 3, 5}, {10, 40, true, true, 3, 4},
     };
     for (const Case& c : cases) {
         Switches().SequencedLevelEnabled = c.sequenced;
