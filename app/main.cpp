@@ -18,6 +18,7 @@
 #include "platform/services/PublisherSdk.h"
 #include "platform/services/Reachability.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "scenes/Scenes.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Drainfall: cut the pool, drain the balls, keep the fish in the water."};
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
         platform::PublisherSdk::SetInstance(
             std::make_shared<platform::LocalPublisherSdk>(platform::LocalPublisherSdkOptions{
                 .remoteConfigFile = remoteConfig, .autoClose = run.headless}));
+        game::RegisterScenes();
         game::StartUp();
         if (startLevel > 0)
             game::GameData::_level(startLevel);

@@ -2,4 +2,5 @@ target_sources(game PRIVATE
   ${CMAKE_SOURCE_DIR}/scenes/MainTemplate.cpp
   ${CMAKE_SOURCE_DIR}/scenes/SoundManagerTemplate.cpp)
 target_sources(game PRIVATE ${CMAKE_SOURCE_DIR}/scenes/LevelTemplates.cpp)
-target_sources(game PRIVATE ${CMAKE_SOURCE_DIR}/scenes/GameScene.cpp)
+target_sources(game PRIVATE ${CMAKE_SOURCE_DIR}/scenes/GameScene.cpp
+  ${CMAKE_SOURCE_DIR}/scenes/Scenes.cpp)
