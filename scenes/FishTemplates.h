@@ -1,0 +1,39 @@
+#pragma once
+// The fish templates: seven swimming skins, the resting pufferfish, the fish of the save-fish
+// rules and the portal of a teleport.
+//
+// Physics layers. A fish carries two colliders on children of its kinematic body: a solid one
+// on LAYER_FISH that collides only with the fences (LAYER_FENCE, 8), so that a wall touch is a
+// lasting collision, and a trigger on LAYER_FISH_TOUCH that meets only LAYER_DRAWN_FENCE, the
+// layer of the line the player is drawing. Fish pass through one another and through balls.
+
+#include "platform/scene/Resources.h"
+
+namespace game {
+
+/// Template names. A swimming skin is FISH_MOVING_TEMPLATE followed by its number.
+inline constexpr const char* FISH_MOVING_TEMPLATE = "Fish/Moving/";
+inline constexpr const char* FISH_STATIC_TEMPLATE = "Fish/Static";
+inline constexpr const char* FISH_TO_KEEP_TEMPLATE = "Fish/ToKeep";
+inline constexpr const char* FISH_TO_KEEP_STATIC_TEMPLATE = "Fish/ToKeepStatic";
+inline constexpr const char* FISH_TO_GET_OUT_TEMPLATE = "Fish/ToGetOut";
+inline constexpr const char* FISH_PORTAL_TEMPLATE = "Fish/Portal";
+/// Swimming skins 0 to FISH_SKIN_COUNT - 1.
+inline constexpr int FISH_SKIN_COUNT = 7;
+
+/// The line being drawn must carry its collider on this layer to reach the fish.
+inline constexpr int LAYER_DRAWN_FENCE = 10;
+inline constexpr int LAYER_FISH = 11;
+inline constexpr int LAYER_FISH_TOUCH = 12;
+
+/// Seconds a portal stays before it destroys itself.
+inline constexpr float FISH_PORTAL_SECONDS = 2.5f;
+
+/// Sets the layer collisions described above (the rows of LAYER_FISH and LAYER_FISH_TOUCH).
+/// Every fish template applies them when it builds, so they hold after a physics reset too.
+void ApplyFishLayerCollisions();
+
+/// Registers every fish template and the portal. Registering again replaces them.
+void RegisterFishTemplates();
+
+}  // namespace game
