@@ -74,7 +74,7 @@ constexpr float SPLASH_RING_RADIUS = 0.9f;
 /// One pass of the splash clip matches the repeating splash sound.
 constexpr float SPLASH_SECONDS = 0.4f;
 
-constexpr Color WAKE = Color::Hex(0xe8fbff, 0.45f);
+constexpr Color WAKE = Color::Hex(0xe8fbff, 0.32f);
 constexpr Color DROP_LIGHT = Color::Hex(0xdff7ff);
 constexpr Color DROP_DEEP = Color::Hex(0x8fdcff);
 constexpr Color SPARK_GOLD = Color::Hex(0xfff1a8);
@@ -252,7 +252,7 @@ platform::ParticleSystem* AddTrail(GameObject* root) {
     wake->startColorMax = WAKE;
     wake->radius = 0.12f;
     wake->sizeOverLifetimeStart = 0.8f;
-    wake->sizeOverLifetimeEnd = 2.4f;
+    wake->sizeOverLifetimeEnd = 2.0f;
     wake->colorOverLifetimeEnd = Color::Hex(0xffffff, 0.0f);
     wake->simulationSpace = platform::SimulationSpace::World;
     wake->sortingOrder = ORDER_TRAIL;
@@ -270,7 +270,7 @@ void AddSplashRing(GameObject* root, platform::Animator* animator) {
         GameObject* drop =
             Child("Drop", ring->transform(), turn * glm::vec3{0.0f, SPLASH_RING_RADIUS, 0.0f});
         drop->transform()->SetLocalRotation(turn);
-        drop->transform()->SetLocalScale(glm::vec3{0.55f, 0.55f, 1.0f});
+        drop->transform()->SetLocalScale(glm::vec3{0.8f, 0.8f, 1.0f});
         drops.push_back(AddSprite(drop, "sprites/splash.svg", 64, 64, ORDER_SPLASH));
     }
     animator->BindColor("splash", [drops](Color c) {
