@@ -5,3 +5,4 @@ target_sources(game PRIVATE ${CMAKE_SOURCE_DIR}/scenes/LevelTemplates.cpp)
 target_sources(game PRIVATE ${CMAKE_SOURCE_DIR}/scenes/GameScene.cpp
   ${CMAKE_SOURCE_DIR}/scenes/Scenes.cpp)
 target_sources(game PRIVATE ${CMAKE_SOURCE_DIR}/scenes/FishTemplates.cpp)
+target_sources(game PRIVATE ${CMAKE_SOURCE_DIR}/scenes/InputTemplates.cpp)
