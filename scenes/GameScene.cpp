@@ -14,6 +14,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
 #include "scenes/GameScene.h"
+#include "scenes/InputTemplates.h"
 #include "scenes/LevelTemplates.h"
 
 namespace game {
@@ -51,6 +52,7 @@ void BuildGameScene() {
     LevelCreator* creator = BuildLevelCreator();
     auto* manager = platform::GameObject::Create("GameManager")->AddComponent<GameManager>();
     manager->levelCreator = creator;
+    CreateInputManager();
 }
 
 }  // namespace
