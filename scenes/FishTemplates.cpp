@@ -61,14 +61,14 @@ constexpr int ORDER_SPLASH = 9;
 
 /// Pictures are rasterised at their own pixel size and drawn at 100 pixels per unit, then
 /// scaled by the Visual object.
-constexpr float FISH_SCALE = 0.7f;
-constexpr float PUFFER_SCALE = 0.75f;
-constexpr float BODY_RADIUS = 0.5f;
-constexpr float TOUCH_RADIUS = 0.55f;
+constexpr float FISH_SCALE = 1.15f;
+constexpr float PUFFER_SCALE = 1.2f;
+constexpr float BODY_RADIUS = 0.7f;
+constexpr float TOUCH_RADIUS = 0.8f;
 /// Where the tail joins the body (local to Visual), and how far the fin's centre hangs below.
 constexpr float TAIL_JOINT_Y = -0.78f;
 constexpr float TAIL_CENTRE_BELOW_JOINT = 0.44f;
-constexpr float RING_SCALE = 0.75f;
+constexpr float RING_SCALE = 1.2f;
 constexpr int SPLASH_DROP_COUNT = 7;
 constexpr float SPLASH_RING_RADIUS = 0.9f;
 /// One pass of the splash clip matches the repeating splash sound.

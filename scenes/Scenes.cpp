@@ -1,10 +1,12 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/FishTemplates.h"
 #include "scenes/GameScene.h"
 
 namespace game {
 
 void RegisterScenes() {
+    RegisterFishTemplates();
     RegisterGameScene();
 }
 
