@@ -6,6 +6,7 @@
 #include "level/LevelCreator.h"
 #include "platform/render/Camera.h"
 #include "platform/services/PublisherSdk.h"
+#include "platform/tween/Tween.h"
 
 namespace game {
 
@@ -16,6 +17,7 @@ void GameManager::Awake() {
 void GameManager::OnDestroy() {
     if (Instance == this)
         Instance.reset();
+    platform::Tween::KillAll();
 }
 
 void GameManager::Start() {

@@ -8,3 +8,4 @@ target_sources(game PRIVATE
   ${CMAKE_SOURCE_DIR}/core/RemoteConfigLoader.cpp
   ${CMAKE_SOURCE_DIR}/core/StartUp.cpp
   ${CMAKE_SOURCE_DIR}/core/StringExtension.cpp)
+target_sources(game PRIVATE ${CMAKE_SOURCE_DIR}/core/GameFlow.cpp)

@@ -115,6 +115,38 @@ class LevelCreator final : public platform::Behaviour {
                                     std::vector<glm::vec3>& fishToKeepPositions,
                                     std::vector<glm::vec3>& fishToGetOutPosition);
 
+    // ---- cutting (Slicing.cpp) ----
+    /// Cuts the pool along the line from the placeholder's point1 on `fence1` to its point2 on
+    /// `fence2` (either order): splits both fences, keeps the side the fish choose, drains the
+    /// other, then rebuilds the ground, releases the balls left outside, measures the pool,
+    /// counts the move and judges progress. Returns false and changes nothing when the line does
+    /// not cut the water in two (CutGeometry::Resolve).
+    bool Connect(Fence& fence1, Fence& fence2, Fence& fencePlaceholder);
+    /// The fish inside the ring, in `fishes` order; leaves the ring's outline in the ground
+    /// collider.
+    std::vector<Fish*> GetObstacles(const FenceList& linkedList);
+    /// Whether the ring holds a fish; with SaveNiceFishGameplayEnabled only a fish that is not a
+    /// buoy counts.
+    bool HasObstacle(const FenceList& linkedList);
+    /// Splashes every fish of `fishes` that lies outside the ring.
+    void SplashFishes(const FenceList& linkedList);
+    /// Splashes the fish; on save-fish levels each also leaves `fishes` and turns into one to
+    /// three balls of ballSpawnedOnSavedFish_prefabs 2 s later.
+    void SplashFishes(const std::vector<Fish*>& fishList);
+
+    // ---- progress (Progress.cpp) ----
+    /// After a cut: the removed share into diamondsInLevel, the gauge, and a passed pool or a
+    /// won level.
+    void UpdateProgressionAndWinCondition();
+    /// Releases the balls, and turns into released balls the placeholders, that the ground
+    /// collider no longer holds.
+    void CheckIfBallsAreOutside();
+    /// Shows a word of praise for a cut that removed at least 30 % of the two sides' area
+    /// measures.
+    void PlayCheerUps(float areaDestroyed, float areaKept);
+    /// Resumes play after the advert a cut may show (time scale 1).
+    void AfterInterstitial();
+
   private:
     /// Ball spawning of the new pool (it comes with the balls).
     void SpawnBalls();

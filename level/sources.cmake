@@ -5,3 +5,7 @@ target_sources(game PRIVATE
   ${CMAKE_SOURCE_DIR}/level/LevelCreator.cpp
   ${CMAKE_SOURCE_DIR}/level/LevelSegment.cpp
   ${CMAKE_SOURCE_DIR}/level/MeshExtensions.cpp)
+target_sources(game PRIVATE
+  ${CMAKE_SOURCE_DIR}/level/CutGeometry.cpp
+  ${CMAKE_SOURCE_DIR}/level/Progress.cpp
+  ${CMAKE_SOURCE_DIR}/level/Slicing.cpp)

@@ -6,3 +6,4 @@ target_sources(game PRIVATE ${CMAKE_SOURCE_DIR}/scenes/GameScene.cpp
   ${CMAKE_SOURCE_DIR}/scenes/Scenes.cpp)
 target_sources(game PRIVATE ${CMAKE_SOURCE_DIR}/scenes/FishTemplates.cpp)
 target_sources(game PRIVATE ${CMAKE_SOURCE_DIR}/scenes/InputTemplates.cpp)
+target_sources(game PRIVATE ${CMAKE_SOURCE_DIR}/scenes/CheerUpTemplates.cpp)

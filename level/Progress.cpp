@@ -1,0 +1,117 @@
+// What a cut achieved. Under the classic rules a pool is done when the removed share of its
+// starting area measure passes the level's difficulty, and the level is won when all its pools
+// are done; under the save-fish rules the level is won when no fish to cut out is left.
+
+#include <algorithm>
+
+#include "actors/Fish.h"
+#include "core/GameData.h"
+#include "core/GameManager.h"
+#include "core/RemoteConfigLoader.h"
+#include "level/LevelCreator.h"
+#include "platform/base/Mathf.h"
+#include "platform/base/Random.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/time/Time.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/GameCanvas.h"
+#include "ui/ProgresBar.h"
+
+namespace game {
+namespace {
+
+constexpr float GAUGE_SECONDS = 0.2f;
+/// The gauge is half full when the pool reaches its goal.
+constexpr float GAUGE_AT_GOAL = 0.5f;
+/// Shares of the two sides' area measures that the removed side needs for praise.
+constexpr float GOOD_CUT = 0.3f;
+constexpr float REALLY_GOOD_CUT = 0.5f;
+
+void AnimateGauge(platform::Image* gauge, float to) {
+    if (!gauge)
+        return;
+    platform::Tween::To([gauge] { return gauge->fillAmount(); },
+                        [gauge](float v) { gauge->SetFillAmount(v); }, to, GAUGE_SECONDS)
+        .SetTarget(gauge);
+}
+
+}  // namespace
+
+void LevelCreator::UpdateProgressionAndWinCondition() {
+    const float removed =
+        GameData::area > 0.0f ? 1.0f - GameData::areaFilled / GameData::area : 0.0f;
+    GameData::diamondsInLevel = platform::Mathf::RoundToInt(removed * 100.0f);
+    GameManager* manager = GameManager::Instance.get();
+
+    if (RemoteConfigLoader::ABTestConfig.SaveNiceFishGameplayEnabled) {
+        GameData::remainingFishToGetOut = static_cast<std::int32_t>(std::count_if(
+            fishes.begin(), fishes.end(), [](const auto& fish) { return fish && fish->isBuoy; }));
+        if (GameData::remainingFishToGetOut == 0 && manager)
+            manager->Win();
+        ProgresBar::UpdatePointer();
+        return;
+    }
+    if (GameData::state != GameState::Playing)
+        return;
+
+    const float toGoal = GameData::difficulty > 0.0f
+                             ? removed * GAUGE_AT_GOAL / GameData::difficulty
+                             : GAUGE_AT_GOAL;
+    AnimateGauge(gauge.get(), platform::Mathf::Clamp(toGoal, 0.0f, GAUGE_AT_GOAL));
+    ProgresBar::UpdatePointer();
+    if (removed <= GameData::difficulty)
+        return;
+
+    ++GameData::segmentsPassed;
+    ProgresBar::UpdateSegments();
+    if (GameData::segments == GameData::segmentsPassed) {
+        if (manager)
+            manager->Win();
+        return;
+    }
+    if (platform::Image* image = gauge.get()) {
+        platform::Tween::Kill(image);
+        AnimateGauge(image, 0.0f);
+    }
+    if (manager)
+        manager->MoveToAnotherSegment();
+}
+
+void LevelCreator::CheckIfBallsAreOutside() {
+    // The balls of the pool, and the placeholders that stand for balls not yet made, join here
+    // with the balls themselves.
+}
+
+void LevelCreator::PlayCheerUps(float areaDestroyed, float areaKept) {
+    // Every draw is made with or without a HUD, so a level plays out the same either way.
+    GameCanvas* canvas = GameCanvas::Instance.get();
+    platform::RectTransform* base = canvas ? canvas->cheerUpBase.get() : nullptr;
+    const platform::Rect area = base ? base->rect() : platform::Rect{};
+    const float rx = platform::Random::Range(-area.width / 2.0f, area.width / 2.0f);
+    const float ry = platform::Random::Range(-area.height / 2.0f, area.height / 2.0f);
+
+    const float total = areaDestroyed + areaKept;
+    const float ratio = total > 0.0f ? areaDestroyed / total : 0.0f;
+    const std::vector<platform::Template>* pick = nullptr;
+    if (ratio >= REALLY_GOOD_CUT && !reallyGood_prefabs.empty())
+        pick = &reallyGood_prefabs;
+    else if (ratio >= GOOD_CUT && !good_prefabs.empty())
+        pick = &good_prefabs;
+    if (!pick)
+        return;
+    const platform::Template& chosen =
+        (*pick)[platform::Random::Range(0, static_cast<int>(pick->size()))];
+    if (!base)
+        return;
+    if (platform::GameObject* word = platform::Instantiate(chosen, base))
+        word->transform()->SetLocalPosition({rx, ry, 0.0f});
+}
+
+void LevelCreator::AfterInterstitial() {
+    platform::Time::SetTimeScale(1.0f);
+}
+
+}  // namespace game

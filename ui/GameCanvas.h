@@ -1,0 +1,23 @@
+#pragma once
+// The in-game HUD as the rest of the game sees it. Until the HUD is built this is only its
+// outward face: Instance stays empty, cheerUpBase is unset and UpdateMoves does nothing, so
+// the game flow and the cut can call it as they will once the HUD exists.
+
+#include "platform/scene/Component.h"
+#include "platform/ui/RectTransform.h"
+
+namespace game {
+
+class GameCanvas final : public platform::Behaviour {
+  public:
+    /// The HUD of the loaded game scene; empty while there is none.
+    static inline platform::Ref<GameCanvas> Instance;
+
+    /// The area under which cheer-up words are placed.
+    platform::Ref<platform::RectTransform> cheerUpBase;
+
+    /// Shows the moves left; with a warning at one and at zero moves.
+    static void UpdateMoves(bool /*withWarning*/) {}
+};
+
+}  // namespace game
