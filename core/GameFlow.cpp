@@ -11,6 +11,7 @@
 #include "core/GameData.h"
 #include "core/GameFlowHooks.h"
 #include "core/GameManager.h"
+#include "input/InputManager.h"
 #include "level/LevelCreator.h"
 #include "level/LevelSegment.h"
 #include "platform/render/Camera.h"
@@ -48,8 +49,8 @@ std::string LevelText() {
 }
 
 void SetInputEnabled(bool enabled) {
-    if (GameFlowHooks::setInputEnabled)
-        GameFlowHooks::setInputEnabled(enabled);
+    if (InputManager* input = InputManager::Instance.get())
+        input->SetEnabled(enabled);
 }
 
 }  // namespace
@@ -179,8 +180,8 @@ void GameManager::Revive() {
     GameData::state = GameState::Playing;
     GameData::revived = true;
     UIManager::Revived();
-    if (GameFlowHooks::inputRevived)
-        GameFlowHooks::inputRevived();
+    if (InputManager* input = InputManager::Instance.get())
+        input->Revived();
 }
 
 }  // namespace game

@@ -16,9 +16,9 @@
 #include "actors/Fish.h"
 #include "audio/SoundManager.h"
 #include "core/GameData.h"
-#include "core/GameFlowHooks.h"
 #include "core/GameManager.h"
 #include "core/RemoteConfigLoader.h"
+#include "input/Tutorial.h"
 #include "level/CutGeometry.h"
 #include "level/LevelCreator.h"
 #include "level/LevelSegment.h"
@@ -87,8 +87,8 @@ bool LevelCreator::Connect(Fence& fence1In, Fence& fence2In, Fence& fencePlaceho
             break;
         }
     }
-    if (GameData::level == 1 && GameFlowHooks::hideTutorial)
-        GameFlowHooks::hideTutorial();
+    if (GameData::level == 1)
+        Tutorial::Hide();
     const glm::vec3 p1 = ends->p1, p2 = ends->p2;
     const float measureBefore = segment->CalculateArea(fences);
 

@@ -8,11 +8,14 @@
 #include <fmt/format.h>
 
 #include "core/GameManager.h"
+#include "input/InputManager.h"
+#include "level/FencePlaceholder.h"
 #include "level/LevelCreator.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
+#include "scenes/CheerUpTemplates.h"
 #include "scenes/GameScene.h"
 #include "scenes/InputTemplates.h"
 #include "scenes/LevelTemplates.h"
@@ -44,6 +47,8 @@ LevelCreator* BuildLevelCreator() {
     creator->fishToKeep_prefabs = TemplateByName("Fish/ToKeep");
     creator->fishToKeepStatic_prefabs = TemplateByName("Fish/ToKeepStatic");
     creator->fishToGetOut_prefabs = TemplateByName("Fish/ToGetOut");
+    creator->good_prefabs = GoodCheerUpTemplates();
+    creator->reallyGood_prefabs = ReallyGoodCheerUpTemplates();
     return creator;
 }
 
@@ -52,7 +57,12 @@ void BuildGameScene() {
     LevelCreator* creator = BuildLevelCreator();
     auto* manager = platform::GameObject::Create("GameManager")->AddComponent<GameManager>();
     manager->levelCreator = creator;
-    CreateInputManager();
+    if (InputManager* input = CreateInputManager()) {
+        platform::Ref<LevelCreator> cutter(creator);
+        input->connect = [cutter](Fence& fence1, Fence& fence2, FencePlaceholder& placeholder) {
+            return cutter && cutter->Connect(fence1, fence2, placeholder);
+        };
+    }
 }
 
 }  // namespace
