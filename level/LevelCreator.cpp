@@ -81,10 +81,6 @@ void LevelCreator::CreateFence(std::span<const glm::vec3> pts) {
     }
 }
 
-void LevelCreator::SpawnBalls() {
-    // Balls join the pool here once they exist; until then the pool starts empty.
-}
-
 int LevelCreator::StaticFishCount() const {
     return static_cast<int>(std::count_if(
         fishes.begin(), fishes.end(), [](const auto& fish) { return fish && !fish->shouldMove; }));

@@ -147,9 +147,23 @@ class LevelCreator final : public platform::Behaviour {
     /// Resumes play after the advert a cut may show (time scale 1).
     void AfterInterstitial();
 
-  private:
-    /// Ball spawning of the new pool (it comes with the balls).
+    // ---- ball spawning (BallSpawning.cpp) ----
+    /// Fills the new pool with balls: light markers for the ordinary balls, gems on bonus
+    /// levels, the key ball when one is due, and the special balls (indexes 1, 2 and 5 of
+    /// ball_prefabs) placed away from static fish and fences. Adds to GameData::balls.
     void SpawnBalls();
+    /// Adds GameData::addxBalls balls of ball_prefabs index 1, placed as special balls, to
+    /// balls, ballsSpecial and ballsAdded, each popping in.
+    void SpawnxBallsRV();
+    /// Takes every ball of ballsAdded out of balls and ballsSpecial and destroys it.
+    void RemoveBallsRV();
+
+  private:
+    /// A ball of the template at a random place in the pool, clear of static fish and fences
+    /// (the best of a bounded number of draws when none is clear). Null without a ball.
+    Ball* PlaceSpecialBall(const platform::Template& ballTemplate);
+    /// A ball of the template at `point` under the current pool, turned by a random angle.
+    Ball* CreateBall(const platform::Template& ballTemplate, glm::vec3 point);
     void GenerateClassicLevels();
     void GenerateSaveFishLevels();
     /// Draws numberFishToKeep + numberFishToGetOut places in the pool, then chooses among them

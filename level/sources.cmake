@@ -9,3 +9,4 @@ target_sources(game PRIVATE
   ${CMAKE_SOURCE_DIR}/level/CutGeometry.cpp
   ${CMAKE_SOURCE_DIR}/level/Progress.cpp
   ${CMAKE_SOURCE_DIR}/level/Slicing.cpp)
+target_sources(game PRIVATE ${CMAKE_SOURCE_DIR}/level/BallSpawning.cpp)

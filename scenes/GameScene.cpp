@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "actors/Cup.h"
 #include "core/GameManager.h"
 #include "input/InputManager.h"
 #include "level/FencePlaceholder.h"
@@ -16,6 +17,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
 #include "scenes/CheerUpTemplates.h"
+#include "scenes/BallTemplates.h"
 #include "scenes/GameScene.h"
 #include "scenes/InputTemplates.h"
 #include "scenes/LevelTemplates.h"
@@ -49,6 +51,11 @@ LevelCreator* BuildLevelCreator() {
     creator->fishToGetOut_prefabs = TemplateByName("Fish/ToGetOut");
     creator->good_prefabs = GoodCheerUpTemplates();
     creator->reallyGood_prefabs = ReallyGoodCheerUpTemplates();
+    creator->ball_prefabs = LevelBallTemplates();
+    creator->ballGem_prefab = TemplateByName(BALL_GEM_TEMPLATE);
+    creator->placeholder_prefab = TemplateByName(BALL_MARKER_TEMPLATE);
+    creator->key_prefab = TemplateByName(KEY_TEMPLATE);
+    creator->ballSpawnedOnSavedFish_prefabs = {TemplateByName(BALL_TIMES2_TEMPLATE)};
     return creator;
 }
 
@@ -62,6 +69,11 @@ void BuildGameScene() {
         input->connect = [cutter](Fence& fence1, Fence& fence2, FencePlaceholder& placeholder) {
             return cutter && cutter->Connect(fence1, fence2, placeholder);
         };
+    }
+    if (platform::GameObject* cup =
+            platform::Instantiate(platform::Resources::Load(CUP_TEMPLATE))) {
+        cup->transform()->SetPosition({0.0f, CUP_Y, 0.0f});
+        manager->cup = cup->GetComponent<Cup>();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "scenes/FishTemplates.h"
+#include "scenes/BallTemplates.h"
 #include "scenes/GameScene.h"
 
 namespace game {
@@ -8,6 +9,7 @@ namespace game {
 void RegisterScenes() {
     RegisterFishTemplates();
     RegisterGameScene();
+    RegisterBallTemplates();
 }
 
 }  // namespace game

@@ -7,3 +7,4 @@ target_sources(game PRIVATE ${CMAKE_SOURCE_DIR}/scenes/GameScene.cpp
 target_sources(game PRIVATE ${CMAKE_SOURCE_DIR}/scenes/FishTemplates.cpp)
 target_sources(game PRIVATE ${CMAKE_SOURCE_DIR}/scenes/InputTemplates.cpp)
 target_sources(game PRIVATE ${CMAKE_SOURCE_DIR}/scenes/CheerUpTemplates.cpp)
+target_sources(game PRIVATE ${CMAKE_SOURCE_DIR}/scenes/BallTemplates.cpp)

@@ -18,6 +18,12 @@ class GameCanvas final : public platform::Behaviour {
 
     /// Shows the moves left; with a warning at one and at zero moves.
     static void UpdateMoves(bool /*withWarning*/) {}
+    /// The cup starts a run of balls: the score holder shrinks away.
+    static void HideScoreLabel() {}
+    /// The run ends on a move-based level: the score holder comes back.
+    static void ShowScoreLabel() {}
+    /// The score changed; `multiplied` when a multiplier ball made the change.
+    static void UpdateLabel(bool /*multiplied*/) {}
 };
 
 }  // namespace game
