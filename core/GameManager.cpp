@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/GameData.h"
+#include "input/Tutorial.h"
 #include "level/LevelCreator.h"
 #include "platform/render/Camera.h"
 #include "platform/services/PublisherSdk.h"
@@ -43,7 +44,8 @@ void GameManager::Play() {
     if (GameData::state == GameState::Playing)
         return;
     GameData::state = GameState::Playing;
-    // Level 1 shows the tutorial hand here once the drawing input has it.
+    if (GameData::level == 1)
+        Tutorial::Show();
     platform::PublisherSdk::Instance().GameStarted(fmt::format("{:05d}", GameData::level));
 }
 

@@ -7,6 +7,8 @@
 #include <glm/geometric.hpp>
 
 #include "platform/geometry/Polygon.h"
+#include "platform/scene/SceneManager.h"
+#include "tests/input/GameSceneFixture.h"
 
 namespace {
 
@@ -91,6 +93,33 @@ TEST(AutoPlayerTest, ALineThroughTheNotchOfAPoolIsNeverPlanned) {
 TEST(AutoPlayerTest, TheReportLineNamesTheOutcome) {
     EXPECT_EQ(app::FormatReport({7, game::GameState::LoseFishOutOfBorder, 3, 0.625f, 1234}),
               "level 7 LoseFishOutOfBorder cuts 3 removed 62.5% score 1234");
+}
+
+}  // namespace
+
+namespace {
+
+class AutoPlayerSceneTest : public input_test::GameSceneFixture {};
+
+TEST_F(AutoPlayerSceneTest, ThePlayerBotPlaysLevelAfterLevelThroughTheInput) {
+    std::vector<std::string> lines;
+    app::AutoPlayer* bot = app::AutoPlayer::Install(
+        {.print = [&](const std::string& line) { lines.push_back(line); }});
+    game::GameData::_level(1);
+    platform::SceneManager::LoadScene("GameScene");
+    for (int frame = 0; frame < 60 * 600 && bot->reports.size() < 4; ++frame)
+        engine.Step(FRAME);
+    ASSERT_GE(bot->reports.size(), 4u);
+    EXPECT_EQ(lines.size(), bot->reports.size());
+    EXPECT_EQ(bot->reports[0].level, 1);
+    for (const app::LevelReport& report : bot->reports) {
+        SCOPED_TRACE(app::FormatReport(report));
+        EXPECT_NE(report.outcome, game::GameState::Playing) << "the level came to an end";
+        EXPECT_GE(report.cuts, 1);
+        EXPECT_GT(report.areaRemoved, 0.0f);
+    }
+    EXPECT_EQ(bot->reports[0].outcome, game::GameState::Win);
+    EXPECT_EQ(bot->reports[1].level, 2) << "a won level moves on";
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+// The player bot playing levels headless under the virtual clock, as a soak run and a measure
+// of how fast the game runs without a screen: game seconds per wall second.
+//
+//   autoplay_bench [levels=50] [--render]
+//
+// Without --render nothing is drawn (the game's logic, physics and tweens only); with it every
+// frame is drawn offscreen at 540 x 960 by the software renderer, as `drainfall --headless`
+// does. Prints one line per finished level, then the totals.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/AutoPlayer.h"
+#include "core/GameData.h"
+#include "core/StartUp.h"
+#include "platform/base/Application.h"
+#include "platform/base/Log.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/FakePublisherSdk.h"
+#include "platform/services/Haptics.h"
+#include "platform/time/Time.h"
+#include "scenes/Scenes.h"
+
+int main(int argc, char** argv) {
+    int levels = 50;
+    bool render = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--render")
+            render = true;
+        else
+            levels = std::max(1, std::atoi(arg.c_str()));
+    }
+    const auto dataDir = std::filesystem::temp_directory_path() / "drainfall_autoplay_bench";
+    std::filesystem::remove_all(dataDir);
+    platform::Application::SetDataDir(dataDir.string());
+    platform::Log::SetStderrEnabled(false);
+    platform::Haptics::SetRumbleEnabled(false);
+
+    platform::Engine engine;
+    if (render)
+        platform::Renderer::InitOffscreen(540, 960);
+    else
+        platform::Screen::SetTargetSize(540, 960);
+    platform::PublisherSdk::SetInstance(std::make_shared<platform::FakePublisherSdk>(
+        platform::FakePublisherSdk::Script{.interstitialShown = false}));
+    game::RegisterScenes();
+    game::StartUp();
+    game::GameData::_level(1);
+    app::AutoPlayer* bot = app::AutoPlayer::Install();
+    platform::SceneManager::LoadScene("GameScene");
+
+    constexpr float FRAME = 1.0f / 60.0f;
+    const auto started = std::chrono::steady_clock::now();
+    std::int64_t frames = 0;
+    while (static_cast<int>(bot->reports.size()) < levels && frames < 60LL * 60 * 60 * 4) {
+        engine.Step(FRAME);
+        ++frames;
+    }
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double game = static_cast<double>(frames) * FRAME;
+    int wins = 0;
+    for (const auto& report : bot->reports)
+        wins += report.outcome == game::GameState::Win;
+    std::printf(
+        "%zu levels (%d won) in %.0f game seconds, %.2f wall seconds%s: %.0f game seconds "
+        "per wall second\n",
+        bot->reports.size(), wins, game, wall, render ? " (drawn)" : "", game / wall);
+    if (render)
+        platform::Renderer::Shutdown();
+    std::filesystem::remove_all(dataDir);
+    return 0;
+}
