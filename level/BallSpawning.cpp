@@ -138,7 +138,7 @@ void LevelCreator::SpawnBalls() {
         multipliers = 0;
         bigMultipliers = 0;
     }
-    GameData::balls += markers + multipliers;
+    GameData::balls += markers + std::max(0, multipliers);
 
     bool keyDue = config.ChestRoomEnabled && GameData::level >= 3 && GameData::level % 2 == 0 &&
                   GameData::segmentsPassed == 0;
@@ -164,6 +164,8 @@ void LevelCreator::SpawnBalls() {
                 ball->ShowAsKey(collectable);
         } else {
             platform::Random::Value();  // the marker's turn: drawn, then not used
+            if (!placeholder_prefab)
+                continue;
             platform::GameObject* marker =
                 platform::Instantiate(placeholder_prefab, p + glm::vec3{0.0f, 0.0f, MARKER_Z},
                                       glm::quat{1, 0, 0, 0}, pool);
