@@ -49,8 +49,8 @@ constexpr float NO_SNAP_DISTANCE = 1.75f;
 constexpr float END_OVERSHOOT = 1.2f;
 /// Seconds after a level ends before the next is loaded, at least and at most (the cup settles
 /// in between).
-constexpr float END_WAIT_MIN = 1.5f;
-constexpr float END_WAIT_MAX = 10.0f;
+constexpr float END_WAIT_MIN = 4.0f;
+constexpr float END_WAIT_MAX = 12.0f;
 /// Plans in a row that find no cut before the level is given up.
 constexpr int MAX_FAILED_PLANS = 30;
 /// Pixels kept clear of the screen's edges for the finger.
