@@ -246,7 +246,10 @@ void GameData::Reset() {
         moves = platform::Mathf::Clamp(moves - platform::Random::Range(0, winRate), 5, 50);
     }
 
-    platform::Random::InitState(level + LEVEL_SEED_OFFSET);
+    // A saved level near the end of the int range (its check can be forged) wraps the seed
+    // instead of overflowing.
+    platform::Random::InitState(
+        static_cast<int>(static_cast<std::uint32_t>(level) + LEVEL_SEED_OFFSET));
 }
 
 void GameData::ResetForTests() {

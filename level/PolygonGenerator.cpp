@@ -206,7 +206,9 @@ std::optional<std::vector<glm::vec2>> PolygonGenerator::ParseLevelText(std::stri
             distinct.size());
         return std::nullopt;
     }
-    if (platform::Polygon::Area(corners) <= 0.0f) {
+    // Corners far out of any pool's range can make the area overflow: no measurable area.
+    if (const float area = platform::Polygon::Area(corners);
+        !(area > 0.0f && std::isfinite(area))) {
         platform::Log::WarningF("{}: the corners enclose no area; the level file is ignored",
                                 source);
         return std::nullopt;

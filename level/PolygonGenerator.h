@@ -7,8 +7,9 @@
 // A level file holds one corner per line, "x;y", with "." or "," as the decimal mark
 // ("-10.5;12", "10,25;-3"); fields after the second are ignored. A line beginning "REPEAT "
 // stands for the corner (0, 0). A file with a line that holds no two numbers, or with fewer
-// than three distinct corners, or with no area, is treated as missing: one warning names the
-// file and the line, and the outline comes from the next source.
+// than three distinct corners, or with no area (or one too large to measure in floats), is
+// treated as missing: one warning names the file and the line, and the outline comes from the
+// next source.
 
 #include <optional>
 #include <span>

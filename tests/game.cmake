@@ -1,7 +1,7 @@
 # The game's tests: one program; each game folder's tests (tests/<folder>/CMakeLists.txt) add
 # their sources with target_sources(game_tests PRIVATE ...).
 set(_game_test_dirs)
-foreach(sub core level input actors ui meta audio quality diagnostics scenes app)
+foreach(sub core level input actors ui meta audio quality diagnostics scenes app fuzz)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/CMakeLists.txt)
     list(APPEND _game_test_dirs ${sub})
   endif()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <unordered_set>
@@ -29,6 +30,10 @@ glm::vec2 ScreenPixels() {
 bool IsGone(TouchPhase p) {
     return p == TouchPhase::Ended || p == TouchPhase::Canceled;
 }
+
+// Script frames stop here (about four and a half hours at 60 frames a second), so that a
+// tap's up and a drag's last move stay in range and a drag's events fit in memory.
+constexpr int MAX_SCRIPT_FRAME = 1000000;
 
 template <class T>
 bool ParseNumber(std::string_view word, T& out) {
@@ -60,8 +65,8 @@ std::string ParseLine(std::string_view line, std::vector<ScriptedPointer>& out) 
     if (w.size() < 2)
         return "expected '<frame> <down|move|up|tap|drag> ...'";
     int frame = 0;
-    if (!ParseNumber(w[0], frame) || frame < 0)
-        return fmt::format("frame '{}' is not a whole number of at least 0", w[0]);
+    if (!ParseNumber(w[0], frame) || frame < 0 || frame > MAX_SCRIPT_FRAME)
+        return fmt::format("frame '{}' is not a whole number from 0 to {}", w[0], MAX_SCRIPT_FRAME);
     std::string_view verb = w[1];
     auto finger = [&](int& id) -> std::string {
         if (w.size() < 3 || !ParseNumber(w[2], id) || id < 0)
@@ -69,8 +74,10 @@ std::string ParseLine(std::string_view line, std::vector<ScriptedPointer>& out) 
         return {};
     };
     auto point = [&](std::size_t at, glm::vec2& p) -> std::string {
-        if (w.size() < at + 2 || !ParseNumber(w[at], p.x) || !ParseNumber(w[at + 1], p.y))
+        if (w.size() < at + 2 || !ParseNumber(w[at], p.x) || !ParseNumber(w[at + 1], p.y) ||
+            !std::isfinite(p.x) || !std::isfinite(p.y)) {
             return "expected x and y as numbers (0..1 of the screen)";
+        }
         return {};
     };
     int id = 0;
@@ -101,8 +108,12 @@ std::string ParseLine(std::string_view line, std::vector<ScriptedPointer>& out) 
         if (auto e = point(5, b); !e.empty())
             return e;
         int frames = 0;
-        if (w.size() != 8 || !ParseNumber(w[7], frames) || frames < 1)
-            return "'drag' takes a finger, x0 y0 x1 y1 and a number of frames of at least 1";
+        if (w.size() != 8 || !ParseNumber(w[7], frames) || frames < 1 ||
+            frames > MAX_SCRIPT_FRAME) {
+            return fmt::format(
+                "'drag' takes a finger, x0 y0 x1 y1 and a number of frames from 1 to {}",
+                MAX_SCRIPT_FRAME);
+        }
         out.push_back({frame, PointerAction::Down, id, a});
         for (int i = 1; i <= frames; ++i) {
             float t = static_cast<float>(i) / static_cast<float>(frames);

@@ -19,10 +19,11 @@
 //   <frame> drag <finger> <x0> <y0> <x1> <y1> <frames>   down at (x0,y0) at <frame>, one move per
 //                                                        frame reaching (x1,y1) after <frames>
 //                                                        frames, up there the frame after
-// <frame> counts the frames run since the script was loaded, from 0. x and y are fractions of
-// the screen from the bottom-left corner (0..1), so a script works at any window size. Text after
-// `#` is a comment; blank lines are ignored. A line that cannot be read is reported in the log
-// with its line number and skipped. Lines need not be in frame order.
+// <frame> counts the frames run since the script was loaded, from 0 to 1,000,000 (a drag's
+// <frames> too). x and y are fractions of the screen from the bottom-left corner (0..1), so a
+// script works at any window size; x and y that are not finite numbers make the line
+// unreadable. Text after `#` is a comment; blank lines are ignored. A line that cannot be read
+// is reported in the log with its line number and skipped. Lines need not be in frame order.
 
 #include <string>
 #include <string_view>

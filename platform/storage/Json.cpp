@@ -11,6 +11,8 @@
 #include <system_error>
 #include <utility>
 
+#include <fmt/format.h>
+
 namespace platform {
 namespace {
 
@@ -96,11 +98,28 @@ JsonParseResult ParseJsonText(std::string_view text, std::string_view context) {
         result.error = std::string(context) + ": empty, expected JSON";
         return result;
     }
+    // Copying or printing a value recurses once per level, so a deep enough text would exhaust
+    // the stack long after parsing: values below the limit are skipped and the text turned down.
+    bool tooDeep = false;
+    const json::parser_callback_t limitDepth = [&tooDeep](int depth, json::parse_event_t event,
+                                                          json&) {
+        if (depth < MAX_JSON_DEPTH || (event != json::parse_event_t::object_start &&
+                                       event != json::parse_event_t::array_start)) {
+            return true;
+        }
+        tooDeep = true;
+        return false;
+    };
     try {
-        result.value = json::parse(text.begin(), text.end());
+        result.value = json::parse(text.begin(), text.end(), limitDepth);
     } catch (const json::exception& e) {
         result.value = nullptr;
         result.error = std::string(context) + ": not JSON (" + WithoutExceptionTag(e.what()) + ")";
+        return result;
+    }
+    if (tooDeep) {
+        result.value = nullptr;
+        result.error = fmt::format("{}: nested more than {} levels deep", context, MAX_JSON_DEPTH);
     }
     return result;
 }

@@ -29,8 +29,11 @@ struct JsonParseResult {
     explicit operator bool() const { return Ok(); }
 };
 
-/// Parses `text` (strict JSON: no comments, no trailing commas). `context` starts the error
-/// line, e.g. the resource name.
+/// Arrays and objects may nest this many levels deep in parsed text, no deeper.
+inline constexpr int MAX_JSON_DEPTH = 64;
+
+/// Parses `text` (strict JSON: no comments, no trailing commas, nested at most MAX_JSON_DEPTH
+/// levels deep). `context` starts the error line, e.g. the resource name.
 JsonParseResult ParseJsonText(std::string_view text, std::string_view context);
 /// Reads and parses a file; a missing file, a folder, an unreadable file and text that is not
 /// JSON each give their own error line starting with the path.
