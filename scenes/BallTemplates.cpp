@@ -370,9 +370,10 @@ void AddSlide(Transform* cup, const char* name, glm::vec2 high, glm::vec2 low) {
     go->layer = LAYER_CUP;
     go->transform()->SetLocalRotation(platform::Rotation::AngleAxis(
         glm::degrees(std::atan2(along.y, along.x)), {0.0f, 0.0f, 1.0f}));
-    AddMesh(go, BarMesh(THICKNESS, SLIDE_EDGE, SLIDE), ORDER_SLIDE)
-        ->transform()
-        ->SetLocalScale({length, 1.0f, 1.0f});
+    // The picture is stretched on a child, so that the collider keeps its own size.
+    GameObject* picture = Child("Picture", go->transform());
+    picture->transform()->SetLocalScale({length, 1.0f, 1.0f});
+    AddMesh(picture, BarMesh(THICKNESS, SLIDE_EDGE, SLIDE), ORDER_SLIDE);
     auto* box = go->AddComponent<platform::BoxCollider2D>();
     box->SetSize({length, THICKNESS});
     box->SetOffset({length / 2.0f, 0.0f});

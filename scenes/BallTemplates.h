@@ -31,7 +31,7 @@ inline constexpr int LAYER_BALL = 13;
 /// The slides, the cup's trigger and the drain.
 inline constexpr int LAYER_CUP = 14;
 /// Radius of every ball, world units.
-inline constexpr float BALL_RADIUS = 0.36f;
+inline constexpr float BALL_RADIUS = 0.45f;
 /// Where the cup waits in the game scene.
 inline constexpr float CUP_Y = -28.0f;
 

@@ -1,0 +1,245 @@
+// The cost of a stream of balls: a 20 by 40 pool (ground area 800) filled by the level builder
+// with the real templates, under the real cup with its slides.
+//   BM_FreeMarkers    the frame in which a cut frees all 800 markers as pooled balls (spawn,
+//                     re-parent, release, marker destroyed) and the physics step that follows.
+//   BM_FallingFrame   the median engine frame (one 0.02 s physics step, contacts, the cup's
+//                     scoring, tweens) while those balls fall into the cup; /1: the physics
+//                     step alone (with its contact callbacks and the scoring they trigger).
+//   BM_BareFall       the median bare Box2D step of the same bodies and fixtures, balls removed
+//                     as they reach the cup, for comparison in the same run.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "actors/Ball.h"
+#include "actors/Cup.h"
+#include "core/GameData.h"
+#include "core/GameManager.h"
+#include "level/LevelCreator.h"
+#include "level/LevelSegment.h"
+#include "platform/base/Mathf.h"
+#include "platform/base/Random.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Scene.h"
+#include "platform/services/ObjectPool.h"
+#include "scenes/BallTemplates.h"
+#include "scenes/CoreTemplates.h"
+#include "scenes/LevelTemplates.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float DT = 0.02f;
+constexpr int MAX_FRAMES = 600;
+
+double Median(std::vector<double> v) {
+    if (v.empty())
+        return 0.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+double Seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+struct Scene {
+    platform::Engine engine;
+    game::LevelCreator* creator = nullptr;
+    game::Cup* cup = nullptr;
+
+    Scene() {
+        platform::Physics2D::ResetForTests();
+        platform::ObjectPool::ResetForTests();
+        game::GameData::ResetForTests();
+        game::RegisterSoundManagerTemplate();
+        game::RegisterLevelTemplates();
+        game::RegisterBallTemplates();
+        platform::Random::InitState(1911 + 6);
+        game::GameData::level = 6;
+
+        platform::GameObject* cupObject = platform::Instantiate(game::CUP_TEMPLATE);
+        cupObject->transform()->SetPosition({0.0f, game::CUP_Y, 0.0f});
+        cup = cupObject->GetComponent<game::Cup>();
+        auto* holder = platform::GameObject::Create("GameManager");
+        holder->SetActive(false);
+        auto* manager = holder->AddComponent<game::GameManager>();
+        manager->cup = cup;
+        game::GameManager::Instance = manager;
+
+        creator = platform::GameObject::Create("LevelCreator")->AddComponent<game::LevelCreator>();
+        creator->levelSegment_prefab = platform::Resources::Load(game::LEVEL_SEGMENT_TEMPLATE);
+        creator->fence_prefab = platform::Resources::Load(game::FENCE_TEMPLATE);
+        creator->ball_prefabs = game::LevelBallTemplates();
+        creator->placeholder_prefab = platform::Resources::Load(game::BALL_MARKER_TEMPLATE);
+        platform::GameObject* pool =
+            platform::Instantiate(creator->levelSegment_prefab, creator->transform());
+        creator->currentLevelSegment = pool->GetComponent<game::LevelSegment>();
+        const std::vector<glm::vec3> outline{
+            {10, 0, -20}, {10, 0, 20}, {-10, 0, 20}, {-10, 0, -20}};
+        creator->CreateFence(outline);
+        creator->currentLevelSegment->UpdateGround(creator->fences);
+        creator->SpawnBalls();
+        engine.Step(DT);
+    }
+    ~Scene() {
+        game::GameManager::Instance.reset();
+        platform::ObjectPool::ResetForTests();
+        platform::Physics2D::ResetForTests();
+    }
+
+    /// What a cut that leaves every marker outside does with them.
+    void FreeMarkers() {
+        const platform::Template& ordinary = creator->ball_prefabs.front();
+        platform::Transform* pool = creator->currentLevelSegment->transform();
+        for (auto it = creator->placeholders.rbegin(); it != creator->placeholders.rend(); ++it) {
+            platform::Transform* marker = it->get();
+            const float degrees = platform::Random::Value() * 360.0f;
+            platform::GameObject* go = platform::ObjectPool::Spawn(
+                ordinary, marker->position() + glm::vec3{0.0f, 0.0f, 0.1f},
+                platform::Rotation::AngleAxis(degrees, {0.0f, 0.0f, 1.0f}));
+            go->transform()->SetParent(pool, true);
+            auto* ball = go->GetComponent<game::Ball>();
+            ball->Reset();
+            ball->OutOfBorder();
+            platform::Destroy(marker->gameObject());
+        }
+        creator->placeholders.clear();
+    }
+};
+
+void BM_FreeMarkers(benchmark::State& state) {
+    for (auto _ : state) {
+        Scene scene;
+        const auto start = Clock::now();
+        scene.FreeMarkers();
+        scene.engine.Step(DT);
+        state.SetIterationTime(Seconds(start, Clock::now()));
+    }
+}
+
+void BM_FallingFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        Scene scene;
+        scene.FreeMarkers();
+        std::vector<double> frames;
+        const int released = 800;
+        for (int f = 0; f < MAX_FRAMES && game::GameData::ballsInCup < released; ++f) {
+            const auto start = Clock::now();
+            if (state.range(0) == 1)
+                scene.engine.System<platform::PhysicsWorld>().FixedStep(DT);
+            else
+                scene.engine.Step(DT);
+            frames.push_back(Seconds(start, Clock::now()));
+        }
+        state.SetIterationTime(Median(frames));
+        state.counters["frames"] = static_cast<double>(frames.size());
+        state.counters["inCup"] = game::GameData::ballsInCup;
+    }
+}
+
+// ---- the same bodies in bare Box2D ----------------------------------------------------------
+
+constexpr std::uint16_t BALL_BIT = 1u << game::LAYER_BALL;
+constexpr std::uint16_t CUP_BIT = 1u << game::LAYER_CUP;
+
+struct Catcher final : b2ContactListener {
+    std::vector<b2Body*> caught;
+    void BeginContact(b2Contact* contact) override {
+        b2Fixture* a = contact->GetFixtureA();
+        b2Fixture* b = contact->GetFixtureB();
+        if (a->IsSensor() != b->IsSensor())
+            caught.push_back(a->IsSensor() ? b->GetBody() : a->GetBody());
+    }
+};
+
+void BM_BareFall(benchmark::State& state) {
+    for (auto _ : state) {
+        // Where the markers of the same pool are.
+        std::vector<b2Vec2> starts;
+        {
+            Scene scene;
+            for (const auto& marker : scene.creator->placeholders)
+                starts.push_back({marker->position().x, marker->position().y});
+        }
+        b2World world({0.0f, -9.81f});
+        Catcher catcher;
+        world.SetContactListener(&catcher);
+        const auto fixed = [&](b2Vec2 at, float angle, b2Shape& shape, bool sensor) {
+            b2BodyDef def;
+            def.position = at;
+            def.angle = angle;
+            b2FixtureDef fd;
+            fd.shape = &shape;
+            fd.isSensor = sensor;
+            fd.friction = 0.4f;  // the engine's friction
+            fd.filter.categoryBits = CUP_BIT;
+            fd.filter.maskBits = BALL_BIT;
+            world.CreateBody(&def)->CreateFixture(&fd);
+        };
+        // The slides, the cup's mouth and the drain, as the cup template places them.
+        for (float side : {-1.0f, 1.0f}) {
+            const b2Vec2 high{side * 19.0f, game::CUP_Y + 10.0f};
+            const b2Vec2 low{side * 4.3f, game::CUP_Y + 3.2f};
+            const b2Vec2 along = low - high;
+            b2PolygonShape bar;
+            bar.SetAsBox(along.Length() / 2, 0.25f);
+            fixed(0.5f * (high + low), std::atan2(along.y, along.x), bar, false);
+        }
+        b2PolygonShape mouth;
+        mouth.SetAsBox(4.7f, 2.25f);
+        fixed({0.0f, game::CUP_Y - 0.5f}, 0.0f, mouth, true);
+        b2PolygonShape drain;
+        drain.SetAsBox(60.0f, 1.0f);
+        fixed({0.0f, game::CUP_Y - 14.0f}, 0.0f, drain, true);
+        for (b2Vec2 p : starts) {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.position = p;
+            def.angularDamping = 0.05f;
+            b2CircleShape circle;
+            circle.m_radius = game::BALL_RADIUS;
+            b2FixtureDef fd;
+            fd.shape = &circle;
+            fd.density = 1.0f;
+            fd.friction = 0.4f;
+            fd.filter.categoryBits = BALL_BIT;
+            fd.filter.maskBits = CUP_BIT;
+            world.CreateBody(&def)->CreateFixture(&fd);
+        }
+        std::vector<double> steps;
+        std::size_t left = starts.size();
+        for (int f = 0; f < MAX_FRAMES && left > 0; ++f) {
+            const auto start = Clock::now();
+            world.Step(DT, platform::Physics2D::velocityIterations,
+                       platform::Physics2D::positionIterations);
+            std::sort(catcher.caught.begin(), catcher.caught.end());
+            catcher.caught.erase(std::unique(catcher.caught.begin(), catcher.caught.end()),
+                                 catcher.caught.end());
+            for (b2Body* body : catcher.caught)
+                world.DestroyBody(body);
+            left -= catcher.caught.size();
+            catcher.caught.clear();
+            steps.push_back(Seconds(start, Clock::now()));
+        }
+        state.SetIterationTime(Median(steps));
+        state.counters["frames"] = static_cast<double>(steps.size());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_FreeMarkers)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FallingFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_BareFall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_MAIN();
