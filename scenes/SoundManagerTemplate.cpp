@@ -1,5 +1,8 @@
 // The "SoundManager" template: every effect is synthesised once per process and shared by
-// every instance made from the template.
+// every instance made from the template. Synthesis runs on the background worker, so building
+// the template (at the game's first frame) costs nothing: the effects are asked for first and
+// are ready within a few tens of ms, the ten seconds of music after them; the music channel
+// takes the music when it is ready.
 
 #include <initializer_list>
 #include <map>
@@ -22,7 +25,7 @@ AudioClipPtr Clip(SynthSound sound, int variant = 0) {
     static std::map<std::pair<SynthSound, int>, AudioClipPtr> cache;
     AudioClipPtr& clip = cache[{sound, variant}];
     if (!clip)
-        clip = Synth::Make(sound, variant);
+        clip = Synth::MakeInBackground(sound, variant);
     return clip;
 }
 
@@ -34,7 +37,6 @@ void Fill(AudioClipArray& array, SynthSound sound, std::initializer_list<int> va
 platform::GameObject* BuildSoundManager(platform::Transform* parent) {
     auto* go = platform::GameObject::Create(SoundManager::TEMPLATE_NAME, parent);
     auto* sm = go->AddComponent<SoundManager>();
-    sm->musicSource = {Clip(SynthSound::MusicLoop), true, 0.6f};
     sm->click = Clip(SynthSound::Click);
     sm->whoosh = Clip(SynthSound::Whoosh);
     sm->gameLose = Clip(SynthSound::Lose);
@@ -46,6 +48,7 @@ platform::GameObject* BuildSoundManager(platform::Transform* parent) {
     sm->splash = Clip(SynthSound::Splash);
     sm->fenceHighlight = Clip(SynthSound::Highlight);
     sm->star = Clip(SynthSound::Star);
+    sm->musicSource = {Clip(SynthSound::MusicLoop), true, 0.6f};
     return go;
 }
 

@@ -3,7 +3,9 @@
 // we pick the channel ourselves rather than let the mixer do it, so that when all are busy the
 // oldest one-shot makes way and a looping voice is cut only as a last resort. Clips are converted
 // to the device's format once, on their first play, and the converted chunk is kept until its clip
-// is gone and no channel is playing it.
+// is gone and no channel is playing it. Music whose clip is still being made in the background
+// waits in `pendingMusic`; an engine system looks at it before every frame and starts it on the
+// main thread once the worker has finished, so the mixer never sees a clip before its samples.
 
 #include "platform/audio/Audio.h"
 
@@ -16,8 +18,10 @@
 #include <cstring>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/base/Log.h"
+#include "platform/scene/Engine.h"
 
 namespace platform {
 namespace {
@@ -43,6 +47,11 @@ struct State {
     std::vector<bool> channelLoops;
     int nextPlay = 1;
     std::uint64_t musicClip = 0;
+    struct PendingMusic {
+        AudioClipPtr clip;  // still being made when it was asked for
+        float volume = 1;
+        bool loop = true;
+    } pendingMusic;
     std::vector<PlayRecord> played;
     std::atomic<std::uint64_t> mixedFrames{0};
 };
@@ -242,6 +251,32 @@ int StartEffect(const AudioClipPtr& clip, float volume, int loops) {
     return StartOn(channel, chunk, volume, loops, 0);
 }
 
+int StartMusic(const AudioClipPtr& clip, float volume, bool loop) {
+    State& s = S();
+    if (clip->frames() == 0)
+        return Audio::NO_PLAY;
+    if (s.musicClip == clip->id() && Mix_Playing(MUSIC_CHANNEL)) {
+        Mix_Volume(MUSIC_CHANNEL, ToMixVolume(volume));
+        return s.channelPlay[MUSIC_CHANNEL];
+    }
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk)
+        return Audio::NO_PLAY;
+    s.musicClip = clip->id();
+    return StartOn(MUSIC_CHANNEL, chunk, volume, loop ? -1 : 0, MUSIC_FADE_IN_MS);
+}
+
+// Hands music made in the background to the mixer at the first frame after it is ready.
+class MusicHandOff final : public EngineSystem {
+  public:
+    void PreFrame() override { Audio::Update(); }
+};
+
+void EnsureHandOff() {
+    if (Engine::HasCurrent())
+        Engine::Current().System<MusicHandOff>();
+}
+
 int ChannelOf(int playId) {
     State& s = S();
     if (!s.open || playId == Audio::NO_PLAY)
@@ -279,6 +314,7 @@ bool Audio::Init(const AudioOptions& options) {
     const char* driver = SDL_GetCurrentAudioDriver();
     s.driver = driver ? driver : "";
     s.open = true;
+    EnsureHandOff();
     if (fellBack)
         Log::InfoF("Audio: no sound device ({}); the game runs silent", error);
     else if (s.driver == "dummy")
@@ -292,6 +328,8 @@ void Audio::Shutdown() {
     State& s = S();
     if (!s.open)
         return;
+    AudioClip::FinishBackgroundWork();
+    s.pendingMusic = {};
     Mix_HaltChannel(-1);
     Mix_SetPostMix(nullptr, nullptr);
     for (auto& [id, chunk] : s.chunks)
@@ -344,28 +382,43 @@ void Audio::SetVolume(int playId, float volume) {
 int Audio::PlayMusic(const AudioClipPtr& clip, float volume, bool loop) {
     State& s = S();
     Record(clip, volume, PlayKind::Music);
-    if (!s.open || !clip || clip->frames() == 0)
+    if (!s.open || !clip)
         return NO_PLAY;
-    if (s.musicClip == clip->id() && Mix_Playing(MUSIC_CHANNEL)) {
-        Mix_Volume(MUSIC_CHANNEL, ToMixVolume(volume));
-        return s.channelPlay[MUSIC_CHANNEL];
+    if (!clip->isLoaded()) {
+        s.pendingMusic = {clip, volume, loop};
+        EnsureHandOff();
+        return NO_PLAY;
     }
-    Mix_Chunk* chunk = ChunkFor(clip);
-    if (!chunk)
-        return NO_PLAY;
-    s.musicClip = clip->id();
-    return StartOn(MUSIC_CHANNEL, chunk, volume, loop ? -1 : 0, MUSIC_FADE_IN_MS);
+    s.pendingMusic = {};
+    return StartMusic(clip, volume, loop);
+}
+
+void Audio::Update() {
+    State& s = S();
+    if (!s.pendingMusic.clip || !s.pendingMusic.clip->isLoaded())
+        return;
+    const State::PendingMusic music = std::exchange(s.pendingMusic, {});
+    if (s.open)
+        StartMusic(music.clip, music.volume, music.loop);
+}
+
+bool Audio::IsMusicPending() {
+    return S().pendingMusic.clip != nullptr;
 }
 
 void Audio::StopMusic() {
     State& s = S();
     s.musicClip = 0;
+    s.pendingMusic = {};
     if (s.open)
         Mix_HaltChannel(MUSIC_CHANNEL);
 }
 
 void Audio::SetMusicVolume(float volume) {
-    if (S().open)
+    State& s = S();
+    if (s.pendingMusic.clip)
+        s.pendingMusic.volume = volume;
+    if (s.open)
         Mix_Volume(MUSIC_CHANNEL, ToMixVolume(volume));
 }
 
@@ -384,6 +437,7 @@ void Audio::ResetForTests() {
     if (s.open)
         Mix_HaltChannel(-1);
     s.musicClip = 0;
+    s.pendingMusic = {};
     s.played.clear();
     s.mixedFrames = 0;
 }

@@ -45,7 +45,8 @@ class Audio final {
     /// Opens the device. Returns true when a device is open (real or dummy) and false when the
     /// game will run silent. Calling it again while open does nothing and returns true.
     static bool Init(const AudioOptions& options = {});
-    /// Stops every sound and closes the device. Plays are still recorded afterwards.
+    /// Stops every sound and closes the device, after waiting for every clip still being made in
+    /// the background. Plays are still recorded afterwards.
     static void Shutdown();
     /// Whether a device is open.
     static bool IsOpen();
@@ -66,10 +67,17 @@ class Audio final {
     static void SetVolume(int playId, float volume);
 
     /// Starts the music on its own channel, fading in briefly so that it never starts on a
-    /// click. If this clip is already the music, only the volume changes.
+    /// click. If this clip is already the music, only the volume changes. A clip still being
+    /// made in the background becomes the pending music instead: it starts at the first frame
+    /// after its samples are there (unless stopped or replaced first), and this returns NO_PLAY.
     static int PlayMusic(const AudioClipPtr& clip, float volume = 1, bool loop = true);
+    /// Starts the pending music if its clip is ready. The current engine calls it before every
+    /// frame (from Init, or from PlayMusic when it leaves music pending).
+    static void Update();
+    /// Whether music was asked for and waits for its clip.
+    static bool IsMusicPending();
     static void StopMusic();
-    /// Volume in [0, 1] of the music, now and for the rest of the track.
+    /// Volume in [0, 1] of the music (or of the pending music), now and for the rest of the track.
     static void SetMusicVolume(float volume);
     static bool IsMusicPlaying();
 

@@ -8,15 +8,20 @@
 // music is rendered into a circular buffer instead: a note that rings past the end of the
 // loop is written on over its start, so the last sample and the first are neighbours of one
 // continuous signal and the loop point cannot click.
-// Sines come from a table with linear interpolation and envelopes decay multiplicatively:
-// the ten seconds of music render in a few ms, and everything is plain arithmetic on a seeded
-// generator, so the same build gives the same samples on every run.
+// Sines come from a table with linear interpolation and partials decay multiplicatively, and
+// everything is plain arithmetic on a seeded generator, so the same build gives the same
+// samples on every run. Speed: a note's phase steps are worked out only while its pitch moves,
+// and envelopes (which need a cosine or an exponential per frame) are made once per track for
+// every note that shares one: the 78 notes of the music need three.
+// Even so the ten seconds of music take about 80 ms in an optimised build, which is why the
+// game makes its clips in the background (Synth::MakeInBackground).
 
 #include "platform/audio/Synth.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <numbers>
 #include <span>
 #include <string>
@@ -251,9 +256,33 @@ struct Track {
         return {std::cos(a), std::sin(a)};
     }
 
+    // The envelope at each of a note's first `frames` frames. Chords, echoes and repeated
+    // notes share their envelopes, so the track keeps every curve it has made for its notes.
+    const std::vector<double>& Envelope(const Adsr& env, double gate, std::size_t frames) {
+        for (const EnvelopeCurve& c : envelopes) {
+            if (c.env.attack == env.attack && c.env.decay == env.decay &&
+                c.env.sustain == env.sustain && c.env.release == env.release && c.gate == gate &&
+                c.values.size() == frames)
+                return c.values;
+        }
+        EnvelopeCurve& c = envelopes.emplace_back(EnvelopeCurve{env, gate, {}});
+        c.values.resize(frames);
+        const double gateLevel = env.Held(gate);
+        for (std::size_t k = 0; k < frames; ++k)
+            c.values[k] = env.Value(static_cast<double>(k) / SR, gate, gateLevel);
+        return c.values;
+    }
+
+    struct EnvelopeCurve {
+        Adsr env;
+        double gate;
+        std::vector<double> values;
+    };
+
     int channels;
     bool wrap;
     std::vector<float> left, right;
+    std::deque<EnvelopeCurve> envelopes;  // a deque: curves handed out stay where they are
 };
 
 std::size_t ToFrame(double seconds) {
@@ -291,38 +320,62 @@ void Render(Track& track, const Tone& n) {
 
     const std::size_t first = ToFrame(n.start);
     const std::size_t frames = ToFrame(length);
-    const double gateLevel = n.env.Held(n.gate);
+    const std::vector<double>& envelope = track.Envelope(n.env, n.gate, frames);
     const std::size_t glideFrames = n.freqTo > 0 && n.glide > 0 ? ToFrame(n.glide) : 0;
     const double glideStep =
         glideFrames > 0 ? std::pow(n.freqTo / n.freq, 1.0 / static_cast<double>(glideFrames)) : 1;
     const auto [gl, gr] = track.PanGains(n.pan);
     const Wavetable& sine = SineWave();
+    const Wavetable& wave = n.wave ? *n.wave : sine;
+    const bool vibrato = n.vibratoDepth > 0;
     double freq = n.freq * n.detune;
     double vibratoPhase = 0;
+    // Phase steps per partial; they only change while the pitch glides or wobbles.
+    std::array<double, MAX_PARTIALS> steps{};
 
-    for (std::size_t k = 0; k < frames; ++k) {
-        const double t = static_cast<double>(k) / SR;
-        const double env = n.env.Value(t, n.gate, gateLevel) * n.gain;
-        double f = freq;
-        if (n.vibratoDepth > 0) {
-            f *= 1.0 + n.vibratoDepth * std::min(1.0, t / 0.2) * sine.At(vibratoPhase);
-            vibratoPhase += n.vibratoHz / SR;
-            if (vibratoPhase >= 1.0)
-                vibratoPhase -= 1.0;
+    // The note is written in runs of frames that fall in one stretch of the track: one run,
+    // or two when a loop's note rings on over its start.
+    const std::size_t size = track.Frames();
+    const bool stereo = track.channels == 2;
+    for (std::size_t k = 0; k < frames;) {
+        std::size_t at = first + k;
+        if (at >= size) {
+            if (!track.wrap || size == 0)
+                break;
+            at %= size;
         }
-        double s = 0;
-        for (std::size_t p = 0; p < count; ++p) {
-            Voice& v = voices[p];
-            s += v.amp * v.level * (n.wave ? n.wave->At(v.phase) : sine.At(v.phase));
-            v.phase += f * v.ratio / SR;
-            if (v.phase >= 1.0)
-                v.phase -= 1.0;
-            v.level *= v.fall;
+        const std::size_t end = std::min(frames, k + (size - at));
+        float* left = track.left.data() + at;
+        float* right = stereo ? track.right.data() + at : nullptr;
+        for (const std::size_t runStart = k; k < end; ++k) {
+            if (vibrato || k <= glideFrames) {
+                double f = freq;
+                if (vibrato) {
+                    const double t = static_cast<double>(k) / SR;
+                    f *= 1.0 + n.vibratoDepth * std::min(1.0, t / 0.2) * sine.At(vibratoPhase);
+                    vibratoPhase += n.vibratoHz / SR;
+                    if (vibratoPhase >= 1.0)
+                        vibratoPhase -= 1.0;
+                }
+                for (std::size_t p = 0; p < count; ++p)
+                    steps[p] = f * voices[p].ratio / SR;
+            }
+            double s = 0;
+            for (std::size_t p = 0; p < count; ++p) {
+                Voice& v = voices[p];
+                s += v.amp * v.level * wave.At(v.phase);
+                v.phase += steps[p];
+                if (v.phase >= 1.0)
+                    v.phase -= 1.0;
+                v.level *= v.fall;
+            }
+            s *= envelope[k] * n.gain;
+            left[k - runStart] += static_cast<float>(s * gl);
+            if (stereo)
+                right[k - runStart] += static_cast<float>(s * gr);
+            if (k < glideFrames)
+                freq *= glideStep;
         }
-        s *= env;
-        track.Add(first + k, s * gl, s * gr);
-        if (k < glideFrames)
-            freq *= glideStep;
     }
 }
 
@@ -331,7 +384,7 @@ void Render(Track& track, const Noise& n) {
     Svf filter;
     const std::size_t first = ToFrame(n.start);
     const std::size_t frames = ToFrame(n.gate + n.env.release);
-    const double gateLevel = n.env.Held(n.gate);
+    const std::vector<double>& envelope = track.Envelope(n.env, n.gate, frames);
     double gl = 0, gr = 0;
     for (std::size_t k = 0; k < frames; ++k) {
         const double t = static_cast<double>(k) / SR;
@@ -340,7 +393,7 @@ void Render(Track& track, const Noise& n) {
             std::tie(gl, gr) = track.PanGains(n.pan.Lin(t));
         }
         const double white = rng.NextFloat01() * 2.0 - 1.0;
-        const double s = filter.Process(white, n.mode) * n.env.Value(t, n.gate, gateLevel) * n.gain;
+        const double s = filter.Process(white, n.mode) * envelope[k] * n.gain;
         track.Add(first + k, s * gl, s * gr);
     }
 }
@@ -370,7 +423,7 @@ void BlockDc(std::vector<float>& samples) {
     }
 }
 
-AudioClipPtr ToClip(std::string name, Track& track, double peakDb) {
+AudioSamples ToSamples(const Track& track, double peakDb) {
     float peak = 0;
     for (float s : track.left)
         peak = std::max(peak, std::abs(s));
@@ -388,17 +441,17 @@ AudioClipPtr ToClip(std::string name, Track& track, double peakDb) {
         if (track.channels == 2)
             pcm.push_back(convert(track.right[i]));
     }
-    return AudioClip::Create(std::move(name), track.channels, std::move(pcm));
+    return AudioSamples{track.channels, std::move(pcm)};
 }
 
-AudioClipPtr Finish(std::string name, Track& track, double peakDb, double fadeIn, double fadeOut) {
+AudioSamples Finish(Track& track, double peakDb, double fadeIn, double fadeOut) {
     for (std::vector<float>* ch : {&track.left, &track.right}) {
         if (ch->empty())
             continue;
         BlockDc(*ch);
         Fade(*ch, fadeIn, fadeOut);
     }
-    return ToClip(std::move(name), track, peakDb);
+    return ToSamples(track, peakDb);
 }
 
 // Percussive envelope: quick attack, exponential fall, a short release at gate.
@@ -410,7 +463,7 @@ std::uint32_t Seed(std::uint32_t base, int variant) {
     return base + 7919u * static_cast<std::uint32_t>(variant);
 }
 
-AudioClipPtr MakeClick(std::string name, int variant) {
+AudioSamples MakeClick(int variant) {
     Track t(1, 0.05);
     Render(t, Tone{.gate = 0.04,
                    .freq = 2100,
@@ -425,10 +478,10 @@ AudioClipPtr MakeClick(std::string name, int variant) {
                     .q = 1.2,
                     .gain = 0.25,
                     .seed = Seed(11, variant)});
-    return Finish(std::move(name), t, -8, 0.0005, 0.005);
+    return Finish(t, -8, 0.0005, 0.005);
 }
 
-AudioClipPtr MakeWhoosh(std::string name, int variant) {
+AudioSamples MakeWhoosh(int variant) {
     Track t(2, 0.42);
     Render(t, Noise{.gate = 0.17,
                     .env = {.attack = 0.17, .release = 0.24},
@@ -445,10 +498,10 @@ AudioClipPtr MakeWhoosh(std::string name, int variant) {
                     .pan = {{{0, -0.3}, {0.42, 0.3}}},
                     .gain = 0.5,
                     .seed = Seed(22, variant)});
-    return Finish(std::move(name), t, -6, 0.002, 0.02);
+    return Finish(t, -6, 0.002, 0.02);
 }
 
-AudioClipPtr MakePop(std::string name, int variant) {
+AudioSamples MakePop(int variant) {
     static constexpr double SEMITONES[] = {0, 3, 5, 7, -2};
     const double k = std::pow(2.0, SEMITONES[static_cast<unsigned>(variant) % 5] / 12.0);
     Track t(1, 0.12);
@@ -465,10 +518,10 @@ AudioClipPtr MakePop(std::string name, int variant) {
                     .q = 0.9,
                     .gain = 0.3,
                     .seed = Seed(31, variant)});
-    return Finish(std::move(name), t, -4, 0.0005, 0.01);
+    return Finish(t, -4, 0.0005, 0.01);
 }
 
-AudioClipPtr MakeBonus(std::string name, int variant) {
+AudioSamples MakeBonus(int variant) {
     static constexpr double TRANSPOSE[] = {0, 2, 4, 5, 7};
     static constexpr double STEPS[] = {0, 4, 7, 12};
     const double base = 84 + TRANSPOSE[static_cast<unsigned>(variant) % 5];
@@ -482,10 +535,10 @@ AudioClipPtr MakeBonus(std::string name, int variant) {
                        .gain = 0.7 + 0.1 * i,
                        .pan = -0.3 + 0.2 * i});
     }
-    return Finish(std::move(name), t, -5, 0.0005, 0.12);
+    return Finish(t, -5, 0.0005, 0.12);
 }
 
-AudioClipPtr MakeHitFence(std::string name, int variant) {
+AudioSamples MakeHitFence(int variant) {
     Track t(1, 0.18);
     Render(t, Tone{.gate = 0.15,
                    .freq = 240,
@@ -500,10 +553,10 @@ AudioClipPtr MakeHitFence(std::string name, int variant) {
                     .q = 0.7,
                     .gain = 0.4,
                     .seed = Seed(41, variant)});
-    return Finish(std::move(name), t, -4, 0.0005, 0.02);
+    return Finish(t, -4, 0.0005, 0.02);
 }
 
-AudioClipPtr MakeSlice(std::string name, int variant) {
+AudioSamples MakeSlice(int variant) {
     static constexpr double SWEEP[] = {1.0, 1.15, 0.87};
     const double s = SWEEP[static_cast<unsigned>(variant) % 3];
     Track t(2, 0.26);
@@ -521,10 +574,10 @@ AudioClipPtr MakeSlice(std::string name, int variant) {
                     .q = 0.9,
                     .gain = 0.12,
                     .seed = Seed(61, variant)});
-    return Finish(std::move(name), t, -6, 0.002, 0.03);
+    return Finish(t, -6, 0.002, 0.03);
 }
 
-AudioClipPtr MakeSplash(std::string name, int variant) {
+AudioSamples MakeSplash(int variant) {
     Track t(2, 0.65);
     Render(t, Noise{.gate = 0.6,
                     .env = Hit(0.004, 0.13, 0.05),
@@ -565,10 +618,10 @@ AudioClipPtr MakeSplash(std::string name, int variant) {
                        .gain = gain,
                        .pan = pan});
     }
-    return Finish(std::move(name), t, -5, 0.001, 0.06);
+    return Finish(t, -5, 0.001, 0.06);
 }
 
-AudioClipPtr MakeChime(std::string name, int) {
+AudioSamples MakeChime(int) {
     Track t(2, 1.5);
     Render(t, Tone{.gate = 1.5,
                    .freq = Midi(88),
@@ -582,10 +635,10 @@ AudioClipPtr MakeChime(std::string name, int) {
                    .decayScale = 0.7,
                    .gain = 0.45,
                    .pan = 0.3});
-    return Finish(std::move(name), t, -4, 0.0005, 0.3);
+    return Finish(t, -4, 0.0005, 0.3);
 }
 
-AudioClipPtr MakeStar(std::string name, int) {
+AudioSamples MakeStar(int) {
     Track t(2, 0.8);
     Render(t, Tone{.gate = 0.8,
                    .freq = Midi(95),
@@ -602,10 +655,10 @@ AudioClipPtr MakeStar(std::string name, int) {
                    .decayScale = 0.4,
                    .gain = 0.7,
                    .pan = 0.25});
-    return Finish(std::move(name), t, -3, 0.0005, 0.15);
+    return Finish(t, -3, 0.0005, 0.15);
 }
 
-AudioClipPtr MakeHighlight(std::string name, int) {
+AudioSamples MakeHighlight(int) {
     static constexpr Partial BLIP[] = {{1, 1, 0}, {2, 0.08, 0}};
     Track t(1, 0.1);
     Render(t, Tone{.gate = 0.07,
@@ -614,10 +667,10 @@ AudioClipPtr MakeHighlight(std::string name, int) {
                    .glide = 0.05,
                    .env = {.attack = 0.008, .decay = 0.025, .sustain = 0, .release = 0.02},
                    .partials = BLIP});
-    return Finish(std::move(name), t, -9, 0.001, 0.01);
+    return Finish(t, -9, 0.001, 0.01);
 }
 
-AudioClipPtr MakeWin(std::string name, int) {
+AudioSamples MakeWin(int) {
     Track t(2, 1.55);
     static constexpr double RUN[] = {79, 84, 88, 91};
     for (int i = 0; i < 4; ++i) {
@@ -658,10 +711,10 @@ AudioClipPtr MakeWin(std::string name, int) {
                    .decayScale = 0.35,
                    .gain = 0.25,
                    .pan = 0.35});
-    return Finish(std::move(name), t, -3, 0.001, 0.12);
+    return Finish(t, -3, 0.001, 0.12);
 }
 
-AudioClipPtr MakeLose(std::string name, int) {
+AudioSamples MakeLose(int) {
     Track t(2, 1.25);
     const Adsr soft{.attack = 0.02, .decay = 0.25, .sustain = 0.6, .release = 0.08};
     static constexpr double FALL[] = {76, 74, 72};
@@ -693,12 +746,12 @@ AudioClipPtr MakeLose(std::string name, int) {
                        .gain = 0.12,
                        .pan = -0.3 + 0.3 * i});
     }
-    return Finish(std::move(name), t, -3, 0.002, 0.04);
+    return Finish(t, -3, 0.002, 0.04);
 }
 
 // Four bars at 96 beats a minute: Cmaj7, Am7, Fmaj7, G6 under a sparse pentatonic pluck line
 // with a dotted-eighth echo on the other side. Written, not random, so it stays musical.
-AudioClipPtr MakeMusicLoop(std::string name, int) {
+AudioSamples MakeMusicLoop(int) {
     constexpr double BEAT = 60.0 / 96.0;
     constexpr double BAR = 4 * BEAT;
     constexpr int BARS = 4;
@@ -759,7 +812,7 @@ AudioClipPtr MakeMusicLoop(std::string name, int) {
             Render(t, echo);
         }
     }
-    return ToClip(std::move(name), t, -6);
+    return ToSamples(t, -6);
 }
 
 }  // namespace
@@ -796,40 +849,59 @@ std::string_view Synth::Name(SynthSound sound) {
     return "Sound";
 }
 
-AudioClipPtr Synth::Make(SynthSound sound, int variant) {
-    variant = std::max(variant, 0);
-    std::string name(Name(sound));
-    if (variant > 0)
-        name += "-" + std::to_string(variant);
+namespace {
+
+AudioSamples RenderSound(SynthSound sound, int variant) {
     switch (sound) {
         case SynthSound::Click:
-            return MakeClick(std::move(name), variant);
+            return MakeClick(variant);
         case SynthSound::Whoosh:
-            return MakeWhoosh(std::move(name), variant);
+            return MakeWhoosh(variant);
         case SynthSound::Pop:
-            return MakePop(std::move(name), variant);
+            return MakePop(variant);
         case SynthSound::Bonus:
-            return MakeBonus(std::move(name), variant);
+            return MakeBonus(variant);
         case SynthSound::HitFence:
-            return MakeHitFence(std::move(name), variant);
+            return MakeHitFence(variant);
         case SynthSound::Slice:
-            return MakeSlice(std::move(name), variant);
+            return MakeSlice(variant);
         case SynthSound::Splash:
-            return MakeSplash(std::move(name), variant);
+            return MakeSplash(variant);
         case SynthSound::Chime:
-            return MakeChime(std::move(name), variant);
+            return MakeChime(variant);
         case SynthSound::Star:
-            return MakeStar(std::move(name), variant);
+            return MakeStar(variant);
         case SynthSound::Highlight:
-            return MakeHighlight(std::move(name), variant);
+            return MakeHighlight(variant);
         case SynthSound::Win:
-            return MakeWin(std::move(name), variant);
+            return MakeWin(variant);
         case SynthSound::Lose:
-            return MakeLose(std::move(name), variant);
+            return MakeLose(variant);
         case SynthSound::MusicLoop:
-            return MakeMusicLoop(std::move(name), variant);
+            return MakeMusicLoop(variant);
     }
-    return MakeClick(std::move(name), variant);
+    return MakeClick(variant);
+}
+
+std::string ClipName(SynthSound sound, int variant) {
+    std::string name(Synth::Name(sound));
+    if (variant > 0)
+        name += "-" + std::to_string(variant);
+    return name;
+}
+
+}  // namespace
+
+AudioClipPtr Synth::Make(SynthSound sound, int variant) {
+    variant = std::max(variant, 0);
+    AudioSamples s = RenderSound(sound, variant);
+    return AudioClip::Create(ClipName(sound, variant), s.channels, std::move(s.samples));
+}
+
+AudioClipPtr Synth::MakeInBackground(SynthSound sound, int variant) {
+    variant = std::max(variant, 0);
+    return AudioClip::CreateInBackground(ClipName(sound, variant),
+                                         [sound, variant] { return RenderSound(sound, variant); });
 }
 
 }  // namespace platform

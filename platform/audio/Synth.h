@@ -1,6 +1,6 @@
 #pragma once
 // The game's sound effects and music, synthesised from our own recipes when the game starts,
-// so that no sound files ship with it.
+// so that no sound files ship with it. Rendering is pure computation and safe on any thread.
 
 #include <array>
 #include <string_view>
@@ -44,6 +44,9 @@ class Synth final {
     /// Variant 0 is named after the sound, variant n after the sound and "-n".
     /// Peaks stay below -1 dBFS and one-shot sounds start and end on silence.
     static AudioClipPtr Make(SynthSound sound, int variant = 0);
+    /// The same clip, made on the background worker (see AudioClip::CreateInBackground): it
+    /// returns at once, and the clip's samples wait until they are made. Main thread.
+    static AudioClipPtr MakeInBackground(SynthSound sound, int variant = 0);
 };
 
 }  // namespace platform

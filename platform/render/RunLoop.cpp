@@ -38,6 +38,7 @@ void SleepUntil(double deadline) {
 }  // namespace
 
 int Run(const RunOptions& options) {
+    const double runStart = Now();
     if (!options.headless) {
         if (const std::string problem = Window::DisplayProblem(); !problem.empty()) {
             std::fprintf(stderr, "drainfall: %s; run with --headless to play without a window\n",
@@ -95,6 +96,10 @@ int Run(const RunOptions& options) {
                 SleepUntil(now + 1.0 / Application::targetFrameRate);
         }
         ++frame;
+        // Start-up benchmarks wait for this line (bench/StartupBench.cpp).
+        if (frame == 1)
+            Log::InfoF("drainfall: first frame drawn {:.1f} ms after the run began",
+                       1000.0 * (Now() - runStart));
         if (frames >= 0 && frame >= frames)
             break;
         if (options.seconds >= 0 && Time::timeAsDouble() >= options.seconds - 1e-6)

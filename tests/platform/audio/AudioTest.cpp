@@ -4,12 +4,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/audio/Synth.h"
 #include "platform/base/Log.h"
+#include "platform/scene/Engine.h"
 
 namespace platform {
 namespace {
@@ -73,6 +75,48 @@ TEST_F(AudioTest, MusicLoopsOnItsOwnChannelUntilStopped) {
         Audio::PlayOneShot(Synth::Make(SynthSound::Click));  // more effects than channels
     EXPECT_TRUE(Audio::IsMusicPlaying()) << "effects never take the music's channel";
     Audio::StopMusic();
+    EXPECT_FALSE(Audio::IsMusicPlaying());
+}
+
+// Music whose clip is made on a worker that waits for the test's word.
+struct SlowMusic {
+    std::promise<void> release;
+    AudioClipPtr clip =
+        AudioClip::CreateInBackground("SlowMusic", [ready = release.get_future().share()] {
+            ready.wait();
+            return AudioSamples{2, std::vector<std::int16_t>(2 * AudioClip::FREQUENCY, 900)};
+        });
+};
+
+TEST_F(AudioTest, MusicStillBeingMadeStartsAtTheFirstFrameAfterItIsReady) {
+    Engine engine;
+    ASSERT_TRUE(Audio::Init({.driver = "dummy"}));
+    SlowMusic music;
+    EXPECT_EQ(Audio::PlayMusic(music.clip, 0.5f), Audio::NO_PLAY);
+    ASSERT_EQ(Audio::PlayedForTests().size(), 1u) << "the request is recorded at once";
+    EXPECT_EQ(Audio::PlayedForTests()[0].clipId, music.clip->id());
+    engine.Step(1.0f / 60);
+    EXPECT_TRUE(Audio::IsMusicPending());
+    EXPECT_FALSE(Audio::IsMusicPlaying());
+
+    music.release.set_value();
+    AudioClip::FinishBackgroundWork();
+    EXPECT_TRUE(Audio::IsMusicPending()) << "handed over by the frame, not by the worker";
+    engine.Step(1.0f / 60);
+    EXPECT_FALSE(Audio::IsMusicPending());
+    EXPECT_TRUE(Audio::IsMusicPlaying());
+}
+
+TEST_F(AudioTest, MusicStoppedBeforeItsClipIsReadyNeverStarts) {
+    Engine engine;
+    ASSERT_TRUE(Audio::Init({.driver = "dummy"}));
+    SlowMusic music;
+    Audio::PlayMusic(music.clip);
+    Audio::StopMusic();
+    EXPECT_FALSE(Audio::IsMusicPending());
+    music.release.set_value();
+    AudioClip::FinishBackgroundWork();
+    engine.Step(1.0f / 60);
     EXPECT_FALSE(Audio::IsMusicPlaying());
 }
 

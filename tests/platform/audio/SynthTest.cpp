@@ -75,5 +75,14 @@ TEST(SynthTest, SameRecipeSameSamplesAndVariantsDiffer) {
     }
 }
 
+TEST(SynthTest, MadeInTheBackgroundTheSameClip) {
+    const AudioClipPtr later = Synth::MakeInBackground(SynthSound::Slice, 2);
+    const AudioClipPtr now = Synth::Make(SynthSound::Slice, 2);
+    EXPECT_EQ(later->name(), now->name());
+    EXPECT_EQ(later->channels(), now->channels());
+    EXPECT_TRUE(std::ranges::equal(later->data(), now->data()));
+    AudioClip::FinishBackgroundWork();
+}
+
 }  // namespace
 }  // namespace platform
