@@ -4,15 +4,19 @@
 
 #include <algorithm>
 
+#include "actors/Ball.h"
 #include "actors/Fish.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/RemoteConfigLoader.h"
 #include "level/LevelCreator.h"
+#include "level/LevelSegment.h"
 #include "platform/base/Mathf.h"
 #include "platform/base/Random.h"
+#include "platform/physics/PolygonCollider2D.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/services/ObjectPool.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
@@ -81,8 +85,43 @@ void LevelCreator::UpdateProgressionAndWinCondition() {
 }
 
 void LevelCreator::CheckIfBallsAreOutside() {
-    // The balls of the pool, and the placeholders that stand for balls not yet made, join here
-    // with the balls themselves.
+    if (!currentLevelSegment || !currentLevelSegment->groundCollider2D)
+        return;
+    const platform::PolygonCollider2D& water = *currentLevelSegment->groundCollider2D;
+    const auto outside = [&water](glm::vec3 p) { return !water.OverlapPoint({p.x, p.y}); };
+
+    for (const auto& entry : balls)
+        if (Ball* ball = entry.get(); ball && outside(ball->transform()->position()))
+            ball->OutOfBorder();
+
+    // A marker left outside becomes an ordinary ball from the pool, released at once. Markers
+    // are taken from the last to the first; the list is closed up once at the end.
+    const platform::Template* ordinary = ball_prefabs.empty() ? nullptr : &ball_prefabs.front();
+    platform::Transform* pool = currentLevelSegment->transform();
+    std::vector<bool> freed(placeholders.size(), false);
+    for (std::size_t i = placeholders.size(); i-- > 0;) {
+        platform::Transform* marker = placeholders[i].get();
+        if (!marker || !outside(marker->position()))
+            continue;
+        const float degrees = platform::Random::Value() * 360.0f;
+        platform::GameObject* made =
+            ordinary && *ordinary ? platform::ObjectPool::Spawn(
+                                        *ordinary, marker->position() + glm::vec3{0.0f, 0.0f, 0.1f},
+                                        platform::Rotation::AngleAxis(degrees, {0.0f, 0.0f, 1.0f}))
+                                  : nullptr;
+        if (Ball* ball = made ? made->GetComponent<Ball>() : nullptr) {
+            made->transform()->SetParent(pool, true);
+            ball->Reset();
+            ball->OutOfBorder();
+        }
+        freed[i] = true;
+        platform::Destroy(marker->gameObject());
+    }
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < placeholders.size(); ++i)
+        if (!freed[i] && placeholders[i])
+            placeholders[next++] = std::move(placeholders[i]);
+    placeholders.resize(next);
 }
 
 void LevelCreator::PlayCheerUps(float areaDestroyed, float areaKept) {

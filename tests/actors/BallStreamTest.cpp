@@ -1,6 +1,6 @@
 // A whole pool of balls on its way into the cup, as the game scene lays it out: a generated
-// level built by the level builder with the real ball templates, every marker freed as a
-// pooled ball (as a cut that removes the whole pool would), and every special ball released.
+// level built by the level builder with the real ball templates, then a cut that leaves the
+// whole pool outside: every marker becomes a pooled ball and every special ball is released.
 // Two frames are written to the temporary folder for a person to look at:
 // drainfall_markers.png (the pool full of markers) and drainfall_ball_stream.png (the stream).
 
@@ -11,6 +11,7 @@
 #include "level/LevelSegment.h"
 #include "platform/base/Mathf.h"
 #include "platform/base/Random.h"
+#include "platform/physics/PolygonCollider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
@@ -49,30 +50,13 @@ class BallStreamTest : public BallFixture {
         platform::Screen::ResetForTests();
     }
 
-    /// Frees every marker as a pooled ball and releases every ball, as a cut that leaves the
-    /// whole pool outside would. Returns how many balls fall.
+    /// A cut that leaves the whole pool outside: every ball and every marker falls. Returns
+    /// how many balls fall.
     int ReleaseAll() {
-        int released = 0;
-        for (const auto& ball : creator->balls)
-            if (ball) {
-                ball->OutOfBorder();
-                ++released;
-            }
-        const platform::Template& ordinary = creator->ball_prefabs.front();
-        for (auto it = creator->placeholders.rbegin(); it != creator->placeholders.rend(); ++it) {
-            platform::Transform* marker = it->get();
-            const float degrees = platform::Random::Value() * 360.0f;
-            platform::GameObject* go = platform::ObjectPool::Spawn(
-                ordinary, marker->position() + glm::vec3{0.0f, 0.0f, 0.1f},
-                platform::Rotation::AngleAxis(degrees, {0.0f, 0.0f, 1.0f}));
-            go->transform()->SetParent(creator->currentLevelSegment->transform(), true);
-            auto* ball = go->GetComponent<game::Ball>();
-            ball->Reset();
-            ball->OutOfBorder();
-            platform::Destroy(marker->gameObject());
-            ++released;
-        }
-        creator->placeholders.clear();
+        const int released = static_cast<int>(creator->balls.size() + creator->placeholders.size());
+        creator->currentLevelSegment->groundCollider2D->SetPath({});
+        creator->CheckIfBallsAreOutside();
+        EXPECT_TRUE(creator->placeholders.empty());
         return released;
     }
 

@@ -9,6 +9,7 @@
 #include "meta/KeyCollectable.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PolygonCollider2D.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/services/ObjectPool.h"
 #include "scenes/BallTemplates.h"
@@ -223,6 +224,41 @@ TEST_F(BallSpawningTest, GemsOnBonusLevelsOneMarkerSlotInFive) {
     const Kinds k = Count();
     EXPECT_NEAR(k.gems, 160, 40);
     EXPECT_EQ(k.gems + k.markers, 800);
+}
+
+TEST_F(BallSpawningTest, ACutFreesTheMarkersAndBallsItLeavesOutside) {
+    StartLevel(6);
+    BuildPool(POOL_800);
+    creator->SpawnBalls();
+    const std::size_t markers = creator->placeholders.size();
+    // What the cut leaves: the half of the pool with x below 0.
+    const std::vector<glm::vec2> kept{{0, -20}, {0, 20}, {-10, 20}, {-10, -20}};
+    creator->currentLevelSegment->groundCollider2D->SetPath(kept);
+    creator->CheckIfBallsAreOutside();
+
+    for (const auto& marker : creator->placeholders)
+        ASSERT_LT(marker->position().x, 0.0f);
+    const std::size_t freed = markers - creator->placeholders.size();
+    EXPECT_GT(freed, 300u);
+    EXPECT_LT(freed, 500u);
+    int released = 0;
+    for (const auto& ball : creator->balls) {
+        EXPECT_EQ(ball->isOut, ball->transform()->position().x > 0.0f);
+        released += ball->isOut;
+    }
+    EXPECT_GT(released, 0);
+    // Every freed marker is a released ordinary ball from the object pool, on the side that went.
+    // (Without a cup in this scene the released balls stay under the pool.)
+    int pooledOut = 0;
+    for (auto* ball : creator->currentLevelSegment->gameObject()->GetComponentsInChildren<Ball>())
+        if (ball->isNormal && ball->isOut) {
+            ++pooledOut;
+            EXPECT_GT(ball->transform()->position().x, 0.0f);
+        }
+    EXPECT_EQ(pooledOut, static_cast<int>(freed));
+    EXPECT_EQ(platform::ObjectPool::InstanceCount(game::BALL_PLAIN_TEMPLATE) -
+                  platform::ObjectPool::IdleCount(game::BALL_PLAIN_TEMPLATE),
+              static_cast<int>(freed));
 }
 
 }  // namespace
