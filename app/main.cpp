@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AutoPlayer.h"
 #include "core/GameData.h"
 #include "core/StartUp.h"
 #include "platform/audio/Audio.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     std::string remoteConfig;
     bool offline = false;
     bool renderTest = false;
+    bool autoplay = false;
     int startLevel = 0;
     app.add_flag("--headless", run.headless, "Run without a window, under the virtual clock");
     app.add_option("--frames", run.frames, "Stop after this many frames");
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
     app.add_option("--level", startLevel,
                    "Development: start at this level (sets the saved level reached)")
         ->check(CLI::PositiveNumber);
+    app.add_flag("--autoplay", autoplay, "Let the player bot play level after level");
     app.add_flag("--render-test", renderTest, "Show the renderer's test scene instead of the game");
     CLI11_PARSE(app, argc, argv);
 
@@ -63,6 +66,8 @@ int main(int argc, char** argv) {
         game::StartUp();
         if (startLevel > 0)
             game::GameData::_level(startLevel);
+        if (autoplay)
+            app::AutoPlayer::Install();
         platform::SceneManager::LoadScene("GameScene");
     };
     const int code = platform::Run(run);

@@ -15,6 +15,7 @@
 // Timed code reads platform::Time (deltaTime, time), never a wall clock: pausing and the virtual
 // clock of tests depend on it.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -72,9 +73,12 @@ class Component : public Object {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The engine calls these on every live component; a component that does not override one
+    // reaches the empty version here once, which tells the engine to stop calling it. An
+    // override must therefore never call these base versions.
+    virtual void FixedUpdate() { unused_ |= UNUSED_FIXED_UPDATE; }
+    virtual void Update() { unused_ |= UNUSED_UPDATE; }
+    virtual void LateUpdate() { unused_ |= UNUSED_LATE_UPDATE; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
@@ -104,6 +108,10 @@ class Component : public Object {
     bool startQueued_ = false;
     bool destroyPending_ = false;
     bool destroyed_ = false;
+    static constexpr std::uint8_t UNUSED_FIXED_UPDATE = 1;
+    static constexpr std::uint8_t UNUSED_UPDATE = 2;
+    static constexpr std::uint8_t UNUSED_LATE_UPDATE = 4;
+    std::uint8_t unused_ = 0;
 };
 
 /// A component that can be switched on and off.

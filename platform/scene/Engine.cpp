@@ -54,6 +54,27 @@ GameObject* Engine::Adopt(std::unique_ptr<GameObject> object) {
 void Engine::RegisterComponent(Component* c) {
     c->engineIndex_ = components_.size();
     components_.push_back(c);
+    for (auto& list : ticking_)
+        list.push_back(c->engineIndex_);
+}
+
+template <class Call>
+void Engine::Tick(std::vector<std::size_t>& list, std::uint8_t unusedFlag, Call call) {
+    // Entries of components that are gone or turned out not to use this moment are dropped as
+    // the list is walked; components made meanwhile are appended and kept for the next pass.
+    const std::size_t n = list.size();
+    std::size_t write = 0;
+    for (std::size_t read = 0; read < n; ++read) {
+        const std::size_t index = list[read];
+        Component* c = index < components_.size() ? components_[index] : nullptr;
+        if (!c || (c->unused_ & unusedFlag))
+            continue;
+        list[write++] = index;
+        if (c->started_ && !c->destroyPending_ && c->isActiveAndEnabled())
+            call(c);
+    }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(write),
+               list.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void Engine::QueueStart(Component* c) {
@@ -118,12 +139,7 @@ void Engine::RunFixedSteps() {
         Time::BeginFixedStep();
         for (auto& [type, sys] : systems_)
             sys->FixedStep(static_cast<float>(step));
-        const std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && !c->destroyPending_ && c->isActiveAndEnabled())
-                c->FixedUpdate();
-        }
+        Tick(ticking_[0], Component::UNUSED_FIXED_UPDATE, [](Component* c) { c->FixedUpdate(); });
         Time::EndFixedStep();
     }
 }
@@ -136,19 +152,9 @@ void Engine::Step(float unscaledSeconds) {
     RunFixedSteps();
     RunPendingStarts();
 
-    std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && !c->destroyPending_ && c->isActiveAndEnabled())
-            c->Update();
-    }
+    Tick(ticking_[1], Component::UNUSED_UPDATE, [](Component* c) { c->Update(); });
     scheduler_.Tick();
-    n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && !c->destroyPending_ && c->isActiveAndEnabled())
-            c->LateUpdate();
-    }
+    Tick(ticking_[2], Component::UNUSED_LATE_UPDATE, [](Component* c) { c->LateUpdate(); });
     for (auto& [type, sys] : systems_)
         sys->LateFrame();
     ProcessDestroys();
@@ -297,6 +303,15 @@ void Engine::Compact() {
     std::erase(components_, nullptr);
     for (std::size_t i = 0; i < components_.size(); ++i)
         components_[i]->engineIndex_ = i;
+    // The lists hold positions in components_, which have just moved.
+    const std::uint8_t flags[3] = {Component::UNUSED_FIXED_UPDATE, Component::UNUSED_UPDATE,
+                                   Component::UNUSED_LATE_UPDATE};
+    for (int k = 0; k < 3; ++k) {
+        ticking_[k].clear();
+        for (std::size_t i = 0; i < components_.size(); ++i)
+            if (!(components_[i]->unused_ & flags[k]))
+                ticking_[k].push_back(i);
+    }
     std::erase(objects_, nullptr);
     for (std::size_t i = 0; i < objects_.size(); ++i)
         objects_[i]->engineIndex_ = i;

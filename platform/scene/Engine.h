@@ -10,6 +10,7 @@
 // The run loop decides the clock: the window passes measured real time, headless runs and tests
 // pass exact amounts (engine.Step(1.0f / 60)), so the same touches give the same game.
 
+#include <cstdint>
 #include <memory>
 #include <typeindex>
 #include <vector>
@@ -95,10 +96,16 @@ class Engine final {
     void DestroyNow(GameObject* object);
     void DestroyComponentNow(Component* c);
     void Compact();
+    /// Calls one per-frame moment on the components of a ticking list.
+    template <class Call>
+    void Tick(std::vector<std::size_t>& list, std::uint8_t unusedFlag, Call call);
     void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    /// Positions in components_ of the components that may use FixedUpdate, Update and
+    /// LateUpdate (in creation order); one that reaches the empty base version leaves its list.
+    std::vector<std::size_t> ticking_[3];
     std::vector<Component*> pendingAwake_;
     std::vector<Component*> pendingStart_;
     std::vector<Ref<GameObject>> destroyQueue_;

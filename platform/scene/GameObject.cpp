@@ -31,6 +31,7 @@ GameObject* GameObject::Register(std::unique_ptr<GameObject> object, Transform* 
     if (parent) {
         g->transform_->parent_ = parent;
         parent->children_.push_back(g->transform_);
+        g->RefreshActiveInHierarchy();
         // New objects take the layer of their parent, as objects made in a template would.
         g->layer = parent->gameObject()->layer;
     }
@@ -52,10 +53,17 @@ GameObject* GameObject::Find(const std::string& objectName) {
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* g = this; g; g = g->parentObject())
-        if (!g->activeSelf_)
-            return false;
-    return true;
+    return activeInHierarchy_;
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+    const GameObject* parent = parentObject();
+    const bool now = activeSelf_ && (!parent || parent->activeInHierarchy_);
+    if (now == activeInHierarchy_)
+        return;  // the subtree below already agrees
+    activeInHierarchy_ = now;
+    for (Transform* child : transform_->children())
+        child->gameObject()->RefreshActiveInHierarchy();
 }
 
 GameObject* GameObject::parentObject() const {
@@ -81,6 +89,7 @@ void GameObject::SetActive(bool active) {
         return;
     const bool was = activeInHierarchy();
     activeSelf_ = active;
+    RefreshActiveInHierarchy();
     HierarchyActivityChanged(was);
 }
 

@@ -78,12 +78,17 @@ class GameObject final : public Object {
                           std::vector<Component*>& out) const;
     /// Called after the hierarchy above changed; fires enable/disable moments if needed.
     void HierarchyActivityChanged(bool wasActiveInHierarchy);
+    /// Recomputes activeInHierarchy_ here and below after a change of activity or parent.
+    void RefreshActiveInHierarchy();
     void PropagateActivity(bool nowActive);
 
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     std::size_t engineIndex_ = 0;
     bool activeSelf_ = true;
+    // activeSelf of this object and every parent, kept up to date by SetActive and re-parenting
+    // (asked for by every component every frame, so not walked each time).
+    bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     bool dontDestroyOnLoad_ = false;
 };
@@ -113,6 +118,22 @@ T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    // A type that declares none of the per-frame moments is never asked for them (most
+    // components: renderers, colliders, inactive pooled objects). `&T::Update` names the base
+    // version exactly when no class between T and Component declares one; an override that
+    // is not accessible from here counts as declared.
+    if constexpr (requires {
+                      requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+                  })
+        raw->unused_ |= Component::UNUSED_FIXED_UPDATE;
+    if constexpr (requires {
+                      requires std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+                  })
+        raw->unused_ |= Component::UNUSED_UPDATE;
+    if constexpr (requires {
+                      requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+                  })
+        raw->unused_ |= Component::UNUSED_LATE_UPDATE;
     AttachComponent(std::move(c));
     return raw;
 }

@@ -210,5 +210,39 @@ TEST_F(LifecycleTest, DestroyedBeforeTheFirstFrameNeverStarts) {
                           "stays:FixedUpdate", "stays:Update"}));
 }
 
+// The engine skips the per-frame moments of types that do not declare them; every way of
+// declaring one must still be called.
+struct Counts {
+    int fixed = 0, update = 0, late = 0;
+};
+class CountsBase : public Behaviour {
+  public:
+    Counts* counts = nullptr;
+
+  protected:
+    void FixedUpdate() override { ++counts->fixed; }
+    void Update() override { ++counts->update; }
+};
+class InheritsCounts : public CountsBase {};  // declares nothing itself
+class PublicLate : public Behaviour {
+  public:
+    Counts* counts = nullptr;
+    void LateUpdate() override { ++counts->late; }
+};
+class Quiet : public Behaviour {};
+
+TEST_F(LifecycleTest, EveryDeclaredPerFrameMomentIsCalled) {
+    Counts inherited, own;
+    auto* g = GameObject::Create("g");
+    g->AddComponent<InheritsCounts>()->counts = &inherited;
+    g->AddComponent<Quiet>();
+    g->AddComponent<PublicLate>()->counts = &own;
+    engine.Step(0.02f);
+    engine.Step(0.02f);
+    EXPECT_EQ(inherited.update, 2);
+    EXPECT_EQ(inherited.fixed, 2);
+    EXPECT_EQ(own.late, 2);
+}
+
 }  // namespace
 }  // namespace platform
