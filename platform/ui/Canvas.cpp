@@ -85,7 +85,24 @@ Canvas* Canvas::Create(std::string name, int order, Transform* parent) {
     return c;
 }
 
+namespace {
+// Asked for several times a frame by layout, drawing and touches: kept, not searched for.
+std::vector<Canvas*>& LiveCanvases() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+}  // namespace
+
+const std::vector<Canvas*>& Canvas::All() {
+    return LiveCanvases();
+}
+
+void Canvas::OnDestroy() {
+    std::erase(LiveCanvases(), this);
+}
+
 void Canvas::Awake() {
+    LiveCanvases().push_back(this);
     Engine::Current().System<CanvasSystem>();
     Engine::Current().System<EventSystem>();
     UpdateLayout();
@@ -131,8 +148,8 @@ void WalkCanvas(Canvas* canvas, const std::function<void(const UiNode&)>& visit,
 
 std::vector<Canvas*> CanvasesInDrawOrder() {
     std::vector<Canvas*> out;
-    for (Canvas* c : FindObjectsOfType<Canvas>()) {
-        if (!c->enabled())
+    for (Canvas* c : Canvas::All()) {
+        if (c->IsDestroyed() || !c->enabled() || !c->gameObject()->activeInHierarchy())
             continue;
         GameObject* parent = c->gameObject()->parentObject();
         if (parent && parent->GetComponentInParent<Canvas>())

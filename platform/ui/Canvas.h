@@ -6,6 +6,8 @@
 // sortingOrder (equal orders in creation order), each tree depth first in sibling order, and the
 // higher canvas gets touches first.
 
+#include <vector>
+
 #include <glm/vec2.hpp>
 
 #include "platform/scene/Component.h"
@@ -32,8 +34,12 @@ class Canvas : public Behaviour {
     /// The screen size in pixels the interface lays out for (the render target's).
     static glm::vec2 ScreenSize();
 
+    /// Every canvas that has woken and is not destroyed, in the order they woke.
+    static const std::vector<Canvas*>& All();
+
   protected:
     void Awake() override;
+    void OnDestroy() override;
 };
 
 }  // namespace platform
