@@ -1,0 +1,143 @@
+// One cut of a generated pool with 800 ball markers and 5 fish: the split, both candidate
+// rings, the fish tests, the drain, the ground rebuild and the marker test.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "actors/Fish.h"
+#include "core/GameData.h"
+#include "level/CutGeometry.h"
+#include "level/LevelCreator.h"
+#include "level/LevelSegment.h"
+#include "level/PolygonGenerator.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/scene/Scene.h"
+#include "scenes/LevelTemplates.h"
+
+namespace {
+
+constexpr int MARKERS = 800;
+constexpr int FISH = 5;
+
+struct Pool {
+    game::Fence* fence1 = nullptr;
+    game::Fence* fence2 = nullptr;
+};
+
+/// A fresh generated pool with its markers, and fish on the side of the chord that stays.
+Pool Build(game::LevelCreator& creator, game::Fence& placeholder, int seed) {
+    platform::Random::InitState(seed);
+    platform::GameObject* object =
+        platform::Instantiate(creator.levelSegment_prefab, creator.transform());
+    creator.currentLevelSegment = object->GetComponent<game::LevelSegment>();
+    creator.fences.clear();
+    creator.placeholders.clear();
+    creator.fishes.clear();
+    creator.CreateFence(game::PolygonGenerator::Generate(10, 1, false));
+    game::LevelSegment& segment = *creator.currentLevelSegment;
+    segment.UpdateGround(creator.fences);
+    game::GameData::area = segment.CalculateArea(creator.fences);
+    game::GameData::areaFilled = 0.0f;
+
+    // A chord between the middles of two fences about half the ring apart.
+    const std::size_t n = creator.fences.size();
+    Pool pool;
+    for (std::size_t k = n / 2; k < n && !pool.fence1; ++k) {
+        game::Fence* a = creator.fences.front().get();
+        game::Fence* b = std::next(creator.fences.begin(), static_cast<long>(k))->get();
+        const glm::vec3 p1 = (a->point1 + a->point2) * 0.5f;
+        const glm::vec3 p2 = (b->point1 + b->point2) * 0.5f;
+        if (game::CutGeometry::Resolve(creator.fences, a, b, p1, p2)) {
+            pool = {a, b};
+            placeholder.SetPoints(p1, p2);
+        }
+    }
+    for (int i = 0; i < MARKERS; ++i) {
+        auto* marker = platform::GameObject::Create("Marker", segment.transform());
+        marker->transform()->SetPosition(segment.GetRandomPointInsidePolygon());
+        creator.placeholders.emplace_back(marker->transform());
+    }
+    const glm::vec3 p1 = placeholder.point1, p2 = placeholder.point2;
+    while (static_cast<int>(creator.fishes.size()) < FISH) {
+        const glm::vec3 at = segment.GetRandomPointInsidePolygon();
+        const glm::vec3 d = p2 - p1, r = at - p1;
+        if (d.x * r.y - d.y * r.x > 0.5f)
+            creator.CreateFish(false, false, at);
+    }
+    return pool;
+}
+
+platform::Template FishTemplate() {
+    return {"Fish", [](platform::Transform* parent) {
+                auto* go = platform::GameObject::Create("Fish", parent);
+                go->AddComponent<game::Fish>();
+                return go;
+            }};
+}
+
+void BM_ConnectOnAGeneratedPool(benchmark::State& state) {
+    platform::Log::SetStderrEnabled(false);
+    platform::Engine engine;
+    game::RegisterLevelTemplates();
+    auto* creator =
+        platform::GameObject::Create("LevelCreator")->AddComponent<game::LevelCreator>();
+    creator->levelSegment_prefab = platform::Resources::Load(game::LEVEL_SEGMENT_TEMPLATE);
+    creator->fence_prefab = platform::Resources::Load(game::FENCE_TEMPLATE);
+    creator->fish_static_prefabs.push_back(FishTemplate());
+    auto* placeholder = platform::GameObject::Create("Placeholder")->AddComponent<game::Fence>();
+    game::GameData::state = game::GameState::Playing;
+    game::GameData::difficulty = 2.0f;
+    game::GameData::segments = 1;
+
+    int seed = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Pool pool;
+        while (!pool.fence1)
+            pool = Build(*creator, *placeholder, ++seed);
+        state.ResumeTiming();
+        const bool cut = creator->Connect(*pool.fence1, *pool.fence2, *placeholder);
+        state.PauseTiming();
+        if (!cut || game::GameData::state != game::GameState::Playing)
+            state.SkipWithError("the cut did not keep the fish side");
+        for (const auto& fish : creator->fishes)
+            platform::Destroy(fish->gameObject());
+        platform::Destroy(creator->currentLevelSegment->gameObject());
+        engine.Step(1.0f / 60.0f);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ConnectOnAGeneratedPool)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+/// The marker test of a cut alone: 800 point tests against the pool's outline.
+void BM_MarkerTest(benchmark::State& state) {
+    platform::Engine engine;
+    game::RegisterLevelTemplates();
+    auto* creator =
+        platform::GameObject::Create("LevelCreator")->AddComponent<game::LevelCreator>();
+    creator->levelSegment_prefab = platform::Resources::Load(game::LEVEL_SEGMENT_TEMPLATE);
+    creator->fence_prefab = platform::Resources::Load(game::FENCE_TEMPLATE);
+    creator->fish_static_prefabs.push_back(FishTemplate());
+    auto* placeholder = platform::GameObject::Create("Placeholder")->AddComponent<game::Fence>();
+    Build(*creator, *placeholder, 7);
+    const platform::PolygonCollider2D& ground = *creator->currentLevelSegment->groundCollider2D;
+    for (auto _ : state) {
+        int outside = 0;
+        for (const auto& marker : creator->placeholders) {
+            const glm::vec3 p = marker->position();
+            outside += ground.OverlapPoint({p.x, p.y}) ? 0 : 1;
+        }
+        benchmark::DoNotOptimize(outside);
+    }
+}
+BENCHMARK(BM_MarkerTest)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
