@@ -7,9 +7,9 @@
 
 #include <fmt/format.h>
 
+#include "actors/Cup.h"
 #include "actors/Fish.h"
 #include "core/GameData.h"
-#include "core/GameFlowHooks.h"
 #include "core/GameManager.h"
 #include "input/InputManager.h"
 #include "level/LevelCreator.h"
@@ -106,8 +106,7 @@ void GameManager::MoveToAnotherSegmentAfterInterstitial() {
     if (!creator)
         return;
     LevelSegment* previous = creator->currentLevelSegment.get();
-    platform::Transform* cupTransform =
-        GameFlowHooks::cupTransform ? GameFlowHooks::cupTransform() : nullptr;
+    platform::Transform* cupTransform = cup ? cup->transform() : nullptr;
     platform::Camera* camera = platform::Camera::main();
 
     for (platform::Transform* t : {previous ? previous->transform() : nullptr, cupTransform,

@@ -7,7 +7,6 @@
 
 #include <glm/geometric.hpp>
 
-#include "core/GameFlowHooks.h"
 #include "core/GameManager.h"
 #include "level/LevelSegment.h"
 #include "platform/services/FakePublisherSdk.h"
@@ -34,7 +33,6 @@ class CutFixture : public LevelFixture {
     void TearDown() override {
         platform::PublisherSdk::ResetForTests();
         platform::Time::SetTimeScale(1.0f);
-        game::GameFlowHooks::ResetForTests();
     }
 
     /// Builds a pool with these corners (x, y) in ring order, as the level builder does.
