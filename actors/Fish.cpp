@@ -1,5 +1,7 @@
 #include "actors/Fish.h"
 
+#include "actors/Ball.h"
+
 #include <algorithm>
 
 #include "audio/SoundManager.h"
@@ -272,7 +274,12 @@ void Fish::Teleport(LevelSegment* toLevelSegment) {
 
 platform::Routine Fish::SpawnMultiplierAndDestroy(std::vector<platform::Template> balls,
                                                   float delaySeconds) {
+    // The routine may run on another object (the cut starts it on the level creator), so the
+    // fish can be gone by the time the wait ends.
+    const platform::Ref<Fish> self = this;
     co_await platform::WaitForSeconds{delaySeconds};
+    if (!self)
+        co_return;
     platform::Transform* t = transform();
     for (const platform::Template& ball : balls) {
         const float up = platform::Random::Range(-BALL_SCATTER, BALL_SCATTER);
@@ -284,6 +291,8 @@ platform::Routine Fish::SpawnMultiplierAndDestroy(std::vector<platform::Template
             continue;
         if (FishHooks::ballOutOfBorder)
             FishHooks::ballOutOfBorder(spawned);
+        else if (auto* released = spawned->GetComponent<Ball>())
+            released->OutOfBorder();
         platform::TweenScale(spawned->transform(), 1.0f, BALL_GROW_SECONDS)
             .From(glm::vec3{0.0f})
             .SetEase(platform::Ease::OutBack, BALL_GROW_OVERSHOOT);

@@ -1,5 +1,7 @@
 #include "core/GameManager.h"
 
+#include "actors/Fish.h"
+
 #include <fmt/format.h>
 
 #include "core/GameData.h"
@@ -13,6 +15,15 @@ namespace game {
 
 void GameManager::Awake() {
     Instance = this;
+    // A fish touched by the drawn line ends the level through the game manager.
+    FishHooks::win = [] {
+        if (GameManager* manager = Instance.get())
+            manager->Win();
+    };
+    FishHooks::lose = [](GameState state) {
+        if (GameManager* manager = Instance.get())
+            manager->Lose(state);
+    };
 }
 
 void GameManager::OnDestroy() {
