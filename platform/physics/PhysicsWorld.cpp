@@ -118,6 +118,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         glm::vec2 relPosition{0.0f};  // in the body's frame, for colliders on a child object
         float relAngle = 0.0f;
         Transform* parentWhenBuilt = nullptr;
+        // The collider transform's HierarchyStamp at its last check against the body.
+        std::uint64_t checkedStamp = 0;
         int layer = 0;
         bool dirty = false;
         bool ownsBody = false;
@@ -130,6 +132,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         std::vector<std::uint32_t> colliders;
         glm::vec3 syncedPosition{0.0f};
         glm::quat syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        // The body transform's HierarchyStamp when the synced pose was last known to equal the
+        // transform's (0: not known); an equal stamp lets a step skip the comparison.
+        std::uint64_t syncedStamp = 0;
         float syncedAngle = 0.0f;
         b2Vec2 bodyPosition{0.0f, 0.0f};
         float bodyAngle = 0.0f;
@@ -536,13 +541,21 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                 continue;
             if (!dynamicToo && b.body->GetType() == b2_dynamicBody)
                 continue;
-            const glm::vec3 p = b.transform->position();
-            const glm::quat q = b.transform->rotation();
-            if (p != b.syncedPosition || q != b.syncedRotation)
-                Teleport(b, p, q);
+            const std::uint64_t stamp = b.transform->HierarchyStamp();
+            if (stamp != b.syncedStamp) {
+                const glm::vec3 p = b.transform->position();
+                const glm::quat q = b.transform->rotation();
+                if (p != b.syncedPosition || q != b.syncedRotation)
+                    Teleport(b, p, q);
+                b.syncedStamp = stamp;
+            }
             for (std::uint32_t slot : b.colliders) {
                 ColliderEntry& e = colliders[slot];
                 Transform* t = e.collider->transform();
+                const std::uint64_t colliderStamp = t == b.transform ? stamp : t->HierarchyStamp();
+                if (colliderStamp == e.checkedStamp && !e.dirty)
+                    continue;
+                e.checkedStamp = colliderStamp;
                 if (t != b.transform || e.ownsBody) {
                     if (t->parent() != e.parentWhenBuilt) {
                         MarkDirty(slot);
@@ -618,6 +631,15 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             }
             b.syncedPosition = t->position();
             b.syncedRotation = t->rotation();
+            // The move was ours: the pose is in sync, and colliders on the body's own transform
+            // did not move against it.
+            const std::uint64_t stamp = t->HierarchyStamp();
+            if (b.syncedStamp != 0)
+                for (std::uint32_t slot : b.colliders)
+                    if (colliders[slot].checkedStamp == b.syncedStamp &&
+                        colliders[slot].collider->transform() == t)
+                        colliders[slot].checkedStamp = stamp;
+            b.syncedStamp = stamp;
         }
     }
 

@@ -15,7 +15,7 @@ glm::vec3 Transform::localEulerAngles() const {
 }
 void Transform::SetLocalEulerAngles(glm::vec3 d) {
     localRotation_ = Rotation::Euler(d);
-    ++changeEpoch_;
+    Touch();
 }
 
 glm::vec3 Transform::position() const {
@@ -24,7 +24,7 @@ glm::vec3 Transform::position() const {
 
 void Transform::SetPosition(glm::vec3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-    ++changeEpoch_;
+    Touch();
 }
 
 glm::quat Transform::rotation() const {
@@ -34,7 +34,7 @@ glm::quat Transform::rotation() const {
 void Transform::SetRotation(glm::quat world) {
     localRotation_ =
         parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
-    ++changeEpoch_;
+    Touch();
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -102,7 +102,7 @@ void Transform::Rotate(glm::vec3 eulerDegrees, Space space) {
     glm::quat q = Rotation::Euler(eulerDegrees);
     if (space == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * q);
-        ++changeEpoch_;
+        Touch();
     } else {
         SetRotation(q * rotation());
     }
@@ -112,7 +112,7 @@ void Transform::Rotate(glm::vec3 axis, float degrees, Space space) {
     glm::quat q = Rotation::AngleAxis(degrees, axis);
     if (space == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * q);
-        ++changeEpoch_;
+        Touch();
     } else {
         SetRotation(q * rotation());
     }
@@ -147,7 +147,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (parent_)
         parent_->RemoveChild(this);
     parent_ = newParent;
-    ++changeEpoch_;
+    Touch();
     if (parent_)
         parent_->children_.push_back(this);
     if (worldPositionStays) {

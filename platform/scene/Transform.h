@@ -25,17 +25,17 @@ class Transform : public Component {
     glm::vec3 localPosition() const { return localPosition_; }
     void SetLocalPosition(glm::vec3 p) {
         localPosition_ = p;
-        ++changeEpoch_;
+        Touch();
     }
     glm::quat localRotation() const { return localRotation_; }
     void SetLocalRotation(glm::quat q) {
         localRotation_ = glm::normalize(q);
-        ++changeEpoch_;
+        Touch();
     }
     glm::vec3 localScale() const { return localScale_; }
     void SetLocalScale(glm::vec3 s) {
         localScale_ = s;
-        ++changeEpoch_;
+        Touch();
     }
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
@@ -92,6 +92,14 @@ class Transform : public Component {
     /// Grows whenever any transform's local values or parent change. Systems that mirror
     /// transforms (physics) compare it to skip their sync when nothing moved.
     static std::uint64_t ChangeEpoch() { return changeEpoch_; }
+    /// The change count at the last change of this transform or of any of its parents: equal
+    /// stamps at two moments mean the world pose did not change in between.
+    std::uint64_t HierarchyStamp() const {
+        std::uint64_t stamp = stamp_;
+        for (const Transform* p = parent_; p; p = p->parent_)
+            stamp = stamp > p->stamp_ ? stamp : p->stamp_;
+        return stamp;
+    }
 
   private:
     friend class GameObject;
@@ -99,6 +107,8 @@ class Transform : public Component {
     void RemoveChild(Transform* child);
 
     static inline std::uint64_t changeEpoch_ = 0;
+    std::uint64_t stamp_ = 0;
+    void Touch() { stamp_ = ++changeEpoch_; }
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
