@@ -885,8 +885,10 @@ AudioSamples RenderSound(SynthSound sound, int variant) {
 
 std::string ClipName(SynthSound sound, int variant) {
     std::string name(Synth::Name(sound));
-    if (variant > 0)
-        name += "-" + std::to_string(variant);
+    if (variant > 0) {
+        name += '-';
+        name += std::to_string(variant);
+    }
     return name;
 }
 

@@ -15,13 +15,21 @@ class Recorder : public Behaviour {
     std::string tag = "?";
 
   protected:
-    void Awake() override { g_log.push_back(tag + ":Awake"); }
-    void OnEnable() override { g_log.push_back(tag + ":OnEnable"); }
-    void Start() override { g_log.push_back(tag + ":Start"); }
-    void FixedUpdate() override { g_log.push_back(tag + ":FixedUpdate"); }
-    void Update() override { g_log.push_back(tag + ":Update"); }
-    void OnDisable() override { g_log.push_back(tag + ":OnDisable"); }
-    void OnDestroy() override { g_log.push_back(tag + ":OnDestroy"); }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void Update() override { Note("Update"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+  private:
+    void Note(const char* moment) const {
+        std::string line = tag;
+        line += ':';
+        line += moment;
+        g_log.push_back(std::move(line));
+    }
 };
 
 class LifecycleTest : public ::testing::Test {
