@@ -112,6 +112,11 @@ class Component : public Object {
     static constexpr std::uint8_t UNUSED_UPDATE = 2;
     static constexpr std::uint8_t UNUSED_LATE_UPDATE = 4;
     std::uint8_t unused_ = 0;
+    // Where the component waits in the engine's wake and start queues, so that leaving them
+    // costs nothing however long they are.
+    static constexpr std::size_t NOT_QUEUED = ~std::size_t{0};
+    std::size_t pendingAwakeAt_ = NOT_QUEUED;
+    std::size_t pendingStartAt_ = NOT_QUEUED;
 };
 
 /// A component that can be switched on and off.

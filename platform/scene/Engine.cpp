@@ -81,6 +81,7 @@ void Engine::QueueStart(Component* c) {
     if (c->startQueued_ || c->started_)
         return;
     c->startQueued_ = true;
+    c->pendingStartAt_ = pendingStart_.size();
     pendingStart_.push_back(c);
 }
 
@@ -94,6 +95,8 @@ void Engine::EndBuild() {
     for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
         Component* c = pendingAwake_[i];
         pendingAwake_[i] = nullptr;  // a nested build walks the same list
+        if (c)
+            c->pendingAwakeAt_ = Component::NOT_QUEUED;
         if (!c || c->destroyed_ || c->destroyPending_)
             continue;
         if (c->gameObject()->activeInHierarchy())
@@ -103,10 +106,11 @@ void Engine::EndBuild() {
 }
 
 void Engine::ForgetPending(Component* c) {
-    std::replace(pendingAwake_.begin(), pendingAwake_.end(), c, static_cast<Component*>(nullptr));
-    if (c->startQueued_)
-        std::replace(pendingStart_.begin(), pendingStart_.end(), c,
-                     static_cast<Component*>(nullptr));
+    if (c->pendingAwakeAt_ < pendingAwake_.size() && pendingAwake_[c->pendingAwakeAt_] == c)
+        pendingAwake_[c->pendingAwakeAt_] = nullptr;
+    if (c->pendingStartAt_ < pendingStart_.size() && pendingStart_[c->pendingStartAt_] == c)
+        pendingStart_[c->pendingStartAt_] = nullptr;
+    c->pendingAwakeAt_ = c->pendingStartAt_ = Component::NOT_QUEUED;
 }
 
 void Engine::RunPendingStarts() {
@@ -115,6 +119,7 @@ void Engine::RunPendingStarts() {
         Component* c = pendingStart_[i];
         if (!c || c->destroyed_)
             continue;
+        c->pendingStartAt_ = Component::NOT_QUEUED;
         c->startQueued_ = false;
         if (c->started_ || c->destroyPending_)
             continue;

@@ -78,6 +78,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Engine& engine = Engine::Current();
     engine.RegisterComponent(raw);
     if (engine.IsBuilding()) {
+        raw->pendingAwakeAt_ = engine.pendingAwake_.size();
         engine.pendingAwake_.push_back(raw);
     } else if (activeInHierarchy()) {
         raw->Activate();

@@ -18,6 +18,7 @@ Coroutine Scheduler::Start(const void* owner, Routine routine) {
         return {};
     const std::uint64_t id = nextId_++;
     routines_.push_back({id, owner, h});
+    ++owners_[owner];
     running_.push_back(id);
     const bool done = Routine::Advance(h);
     running_.pop_back();
@@ -82,6 +83,7 @@ std::size_t Scheduler::RunningCount(const void* owner) const {
 
 void Scheduler::Invoke(const void* owner, std::string name, std::function<void()> fn,
                        float delaySeconds, float repeatSeconds) {
+    ++owners_[owner];
     calls_.push_back({owner, std::move(name), std::move(fn),
                       Time::timeAsDouble() + std::max(0.0f, delaySeconds), repeatSeconds,
                       Time::frameCount()});
@@ -106,6 +108,9 @@ bool Scheduler::IsInvoking(const void* owner, const std::string& name) const {
 }
 
 void Scheduler::ForgetOwner(const void* owner) {
+    // Called for every component that goes away; most never scheduled anything.
+    if (!owners_.contains(owner))
+        return;
     StopAll(owner);
     CancelInvokes(owner);
 }
@@ -153,8 +158,22 @@ bool Scheduler::IsExecuting(std::uint64_t id) const {
 }
 
 void Scheduler::Compact() {
-    std::erase_if(routines_, [](const Entry& e) { return e.stopped && !e.root; });
-    std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
+    const auto forget = [this](const void* owner) {
+        auto it = owners_.find(owner);
+        if (it != owners_.end() && --it->second == 0)
+            owners_.erase(it);
+    };
+    std::erase_if(routines_, [&](const Entry& e) {
+        const bool gone = e.stopped && !e.root;
+        if (gone)
+            forget(e.owner);
+        return gone;
+    });
+    std::erase_if(calls_, [&](const Call& c) {
+        if (c.cancelled)
+            forget(c.owner);
+        return c.cancelled;
+    });
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/time/Coroutine.h"
@@ -62,6 +63,8 @@ class Scheduler final {
 
     std::vector<Entry> routines_;
     std::vector<Call> calls_;
+    // How many routines and calls each owner has in the lists (until compacted away).
+    std::unordered_map<const void*, std::uint32_t> owners_;
     std::uint64_t nextId_ = 1;
     bool IsExecuting(std::uint64_t id) const;
 
