@@ -623,14 +623,17 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             b.bodyPosition = bp;
             b.bodyAngle = ba;
             Transform* t = b.transform;
-            t->SetPosition({bp.x, bp.y, b.syncedPosition.z});
+            // The pose just written is the synced one: the stamp taken below says whether
+            // anything moves the transform again before the next step, so no read-back is needed.
+            b.syncedPosition = {bp.x, bp.y, b.syncedPosition.z};
+            t->SetPosition(b.syncedPosition);
             if (ba != b.syncedAngle) {
-                t->SetRotation(glm::angleAxis(ba - b.syncedAngle, glm::vec3{0.0f, 0.0f, 1.0f}) *
-                               b.syncedRotation);
+                b.syncedRotation =
+                    glm::normalize(glm::angleAxis(ba - b.syncedAngle, glm::vec3{0.0f, 0.0f, 1.0f}) *
+                                   b.syncedRotation);
+                t->SetRotation(b.syncedRotation);
                 b.syncedAngle = ba;
             }
-            b.syncedPosition = t->position();
-            b.syncedRotation = t->rotation();
             // The move was ours: the pose is in sync, and colliders on the body's own transform
             // did not move against it.
             const std::uint64_t stamp = t->HierarchyStamp();
