@@ -165,6 +165,9 @@ void Engine::Step(float unscaledSeconds) {
     ProcessDestroys();
     if (SceneManager::HasPendingLoad()) {
         SceneManager::PerformPendingLoad();
+        // The new scene's objects get their Start before it is first drawn, so a freshly
+        // loaded scene never shows a frame of objects that have not set themselves up.
+        RunPendingStarts();
         ProcessDestroys();
     }
     for (auto& [type, sys] : systems_)

@@ -154,9 +154,15 @@ TEST(EventTest, RaiseSeesASnapshot) {
 
 TEST_F(SceneTest, SceneLoadKeepsSurvivorsAndBuildsAtTheEndOfTheFrame) {
     int built = 0;
+    bool startedBeforeDrawn = false;
+    struct Starter : Behaviour {
+        bool* started = nullptr;
+        void Start() override { *started = true; }
+    };
     SceneManager::RegisterScene("A", [&] {
         ++built;
         GameObject::Create("scene object")->AddComponent<Host>();
+        GameObject::Create("starter")->AddComponent<Starter>()->started = &startedBeforeDrawn;
     });
     auto* keeper = GameObject::Create("keeper");
     DontDestroyOnLoad(keeper);
@@ -166,6 +172,7 @@ TEST_F(SceneTest, SceneLoadKeepsSurvivorsAndBuildsAtTheEndOfTheFrame) {
     EXPECT_EQ(built, 0);
     engine.Step(0.0f);
     EXPECT_EQ(built, 1);
+    EXPECT_TRUE(startedBeforeDrawn) << "a new scene sets itself up before its first drawing";
     EXPECT_TRUE(keeperRef);
     EXPECT_FALSE(gonerRef);
     EXPECT_NE(GameObject::Find("scene object"), nullptr);
