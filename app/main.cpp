@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", run.screenshot, "Write the last frame as a PNG file");
     app.add_option("--font", run.font, "TTF font file for all text");
     app.add_option("--touches", run.touches, "Play a touch script from the first frame");
+    app.add_flag("--draw-every-frame", run.drawEveryFrame,
+                 "Headless: draw every frame, not only the first and the screenshot");
     app.add_option("--width", run.width, "Window width in points (headless: pixels)");
     app.add_option("--height", run.height, "Window height in points (headless: pixels)");
     app.add_option("--data-dir", dataDir, "Folder for saved progress and reports");

@@ -119,8 +119,16 @@ SDL_Surface* ReadFrame() {
 
 }  // namespace
 
+namespace {
+bool g_drawEveryFrame = true;
+}  // namespace
+
+void Renderer::SetDrawEveryFrame(bool draw) {
+    g_drawEveryFrame = draw;
+}
+
 void Renderer::Render() {
-    if (!IsReady()) {
+    if (!IsReady() || (!g_drawEveryFrame && g_capturePath.empty())) {
         // Nothing to draw into: the recorded list is dropped unseen.
         if (PendingDrawCommands() > 0) {
             Batch& batch = FrameBatch();

@@ -46,6 +46,9 @@ class Renderer final : public EngineSystem {
     static bool SaveScreenshot(const std::string& path);
     /// Writes the frame that the next Render draws, before it is presented.
     static void CaptureNextFrame(const std::string& path);
+    /// Off: frames are drawn only when one is to be captured (headless runs, where nobody
+    /// looks at the others); the frame's draw list is dropped unseen. On by default.
+    static void SetDrawEveryFrame(bool draw);
 
     static RenderStats LastFrameStats();
 };

@@ -82,6 +82,9 @@ int Run(const RunOptions& options) {
         if (!options.screenshot.empty() && (lastByFrames || (options.headless && lastBySeconds)))
             Renderer::CaptureNextFrame(options.screenshot);
         if (options.headless) {
+            // Headless, only the first frame (so the drawing path always runs) and captured
+            // frames are drawn, unless every frame is asked for.
+            Renderer::SetDrawEveryFrame(options.drawEveryFrame || frame == 0);
             engine.Step(VIRTUAL_FRAME_SECONDS);
         } else {
             Window::PumpEvents();
@@ -110,6 +113,7 @@ int Run(const RunOptions& options) {
                    1000.0 * windowFrameSum / static_cast<double>(frame), Renderer::DriverName());
     else
         Log::InfoF("drainfall: ran {} frames", frame);
+    Renderer::SetDrawEveryFrame(true);
     Renderer::Shutdown();
     Window::Close();
     return 0;

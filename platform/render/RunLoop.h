@@ -18,6 +18,9 @@ struct RunOptions {
     std::string touches;     ///< touch script played from the first frame
     int width = 540;         ///< window points, or headless pixels
     int height = 960;
+    /// Headless: draw every frame into the offscreen target, not only the first and the one
+    /// captured by `screenshot` (game time then runs as fast as the simulation allows).
+    bool drawEveryFrame = false;
     std::function<void()> startup;
 };
 
