@@ -412,12 +412,7 @@ void InputManager::NoFinger() {
     forcedFence = false;
     touchEnded = true;
     fence = nullptr;
-    if (fencePlaceholder)
-        fencePlaceholder->Hide();
-    SetActive(gesture, false);
-    SetActive(pole1, false);
-    SetActive(pole2, false);
-    SetActive(line, false);
+    HideAll();
 }
 
 glm::vec3 InputManager::GetWorldPosition(glm::vec3 position) const {
