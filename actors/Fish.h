@@ -44,7 +44,8 @@ struct FishHooks final {
     static inline std::function<void()> win;
     /// The game flow ends the level as lost in the given state.
     static inline std::function<void(GameState)> lose;
-    /// A ball made from a freed fish is released at once and falls to the cup.
+    /// Watches the balls made from a freed fish instead of releasing them (they are released
+    /// with Ball::OutOfBorder while it is empty).
     static inline std::function<void(platform::GameObject* ball)> ballOutOfBorder;
 
     /// Every hook back to empty. Tests only.

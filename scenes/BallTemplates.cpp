@@ -25,7 +25,6 @@
 #include "actors/BallDrain.h"
 #include "actors/BallMystery.h"
 #include "actors/Cup.h"
-#include "actors/Fish.h"
 #include "audio/SoundManager.h"
 #include "meta/KeyCollectable.h"
 #include "platform/base/Mathf.h"
@@ -460,10 +459,6 @@ std::vector<platform::Template> LevelBallTemplates() {
 
 void RegisterBallTemplates() {
     ApplyBallLayerCollisions();
-    FishHooks::ballOutOfBorder = [](GameObject* spawned) {
-        if (Ball* ball = spawned ? spawned->GetComponent<Ball>() : nullptr)
-            ball->OutOfBorder();
-    };
     platform::Resources::RegisterTemplate(BALL_PLAIN_TEMPLATE, BuildPlain);
     platform::Resources::RegisterTemplate(FloatingBall(BALL_PLUS1_TEMPLATE, "plus1", 1));
     platform::Resources::RegisterTemplate(FloatingBall(BALL_TIMES2_TEMPLATE, "times2", 2));
