@@ -2,6 +2,8 @@
 // rings, the fish tests, the drain, the ground rebuild and the marker test.
 #include <benchmark/benchmark.h>
 
+#include <utility>
+
 #include <vector>
 
 #include "actors/Fish.h"
@@ -77,16 +79,21 @@ platform::Template FishTemplate() {
             }};
 }
 
-void BM_ConnectOnAGeneratedPool(benchmark::State& state) {
-    platform::Log::SetStderrEnabled(false);
-    platform::Engine engine;
+/// A level creator with the real pool and fence templates, and the drawn line's placeholder.
+std::pair<game::LevelCreator*, game::Fence*> MakeBuilder() {
     game::RegisterLevelTemplates();
     auto* creator =
         platform::GameObject::Create("LevelCreator")->AddComponent<game::LevelCreator>();
     creator->levelSegment_prefab = platform::Resources::Load(game::LEVEL_SEGMENT_TEMPLATE);
     creator->fence_prefab = platform::Resources::Load(game::FENCE_TEMPLATE);
     creator->fish_static_prefabs.push_back(FishTemplate());
-    auto* placeholder = platform::GameObject::Create("Placeholder")->AddComponent<game::Fence>();
+    return {creator, platform::GameObject::Create("Placeholder")->AddComponent<game::Fence>()};
+}
+
+void BM_ConnectOnAGeneratedPool(benchmark::State& state) {
+    platform::Log::SetStderrEnabled(false);
+    platform::Engine engine;
+    auto [creator, placeholder] = MakeBuilder();
     game::GameData::state = game::GameState::Playing;
     game::GameData::difficulty = 2.0f;
     game::GameData::segments = 1;
@@ -118,13 +125,7 @@ BENCHMARK(BM_ConnectOnAGeneratedPool)
 /// The marker test of a cut alone: 800 point tests against the pool's outline.
 void BM_MarkerTest(benchmark::State& state) {
     platform::Engine engine;
-    game::RegisterLevelTemplates();
-    auto* creator =
-        platform::GameObject::Create("LevelCreator")->AddComponent<game::LevelCreator>();
-    creator->levelSegment_prefab = platform::Resources::Load(game::LEVEL_SEGMENT_TEMPLATE);
-    creator->fence_prefab = platform::Resources::Load(game::FENCE_TEMPLATE);
-    creator->fish_static_prefabs.push_back(FishTemplate());
-    auto* placeholder = platform::GameObject::Create("Placeholder")->AddComponent<game::Fence>();
+    auto [creator, placeholder] = MakeBuilder();
     Build(*creator, *placeholder, 7);
     const platform::PolygonCollider2D& ground = *creator->currentLevelSegment->groundCollider2D;
     for (auto _ : state) {
