@@ -9,6 +9,10 @@
 #include "platform/time/Time.h"
 
 namespace platform {
+
+const std::uint8_t Engine::TICK_FLAGS[3] = {
+    Component::UNUSED_FIXED_UPDATE, Component::UNUSED_UPDATE, Component::UNUSED_LATE_UPDATE};
+
 namespace {
 Engine* g_current = nullptr;
 constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;
@@ -54,8 +58,9 @@ GameObject* Engine::Adopt(std::unique_ptr<GameObject> object) {
 void Engine::RegisterComponent(Component* c) {
     c->engineIndex_ = components_.size();
     components_.push_back(c);
-    for (auto& list : ticking_)
-        list.push_back(c->engineIndex_);
+    for (int k = 0; k < 3; ++k)
+        if (!(c->unused_ & TICK_FLAGS[k]))
+            ticking_[k].push_back(c->engineIndex_);
 }
 
 template <class Call>
@@ -144,7 +149,7 @@ void Engine::RunFixedSteps() {
         Time::BeginFixedStep();
         for (auto& [type, sys] : systems_)
             sys->FixedStep(static_cast<float>(step));
-        Tick(ticking_[0], Component::UNUSED_FIXED_UPDATE, [](Component* c) { c->FixedUpdate(); });
+        Tick(ticking_[0], TICK_FLAGS[0], [](Component* c) { c->FixedUpdate(); });
         Time::EndFixedStep();
     }
 }
@@ -157,9 +162,9 @@ void Engine::Step(float unscaledSeconds) {
     RunFixedSteps();
     RunPendingStarts();
 
-    Tick(ticking_[1], Component::UNUSED_UPDATE, [](Component* c) { c->Update(); });
+    Tick(ticking_[1], TICK_FLAGS[1], [](Component* c) { c->Update(); });
     scheduler_.Tick();
-    Tick(ticking_[2], Component::UNUSED_LATE_UPDATE, [](Component* c) { c->LateUpdate(); });
+    Tick(ticking_[2], TICK_FLAGS[2], [](Component* c) { c->LateUpdate(); });
     for (auto& [type, sys] : systems_)
         sys->LateFrame();
     ProcessDestroys();
@@ -312,12 +317,10 @@ void Engine::Compact() {
     for (std::size_t i = 0; i < components_.size(); ++i)
         components_[i]->engineIndex_ = i;
     // The lists hold positions in components_, which have just moved.
-    const std::uint8_t flags[3] = {Component::UNUSED_FIXED_UPDATE, Component::UNUSED_UPDATE,
-                                   Component::UNUSED_LATE_UPDATE};
     for (int k = 0; k < 3; ++k) {
         ticking_[k].clear();
         for (std::size_t i = 0; i < components_.size(); ++i)
-            if (!(components_[i]->unused_ & flags[k]))
+            if (!(components_[i]->unused_ & TICK_FLAGS[k]))
                 ticking_[k].push_back(i);
     }
     std::erase(objects_, nullptr);

@@ -106,6 +106,8 @@ class Engine final {
     /// Positions in components_ of the components that may use FixedUpdate, Update and
     /// LateUpdate (in creation order); one that reaches the empty base version leaves its list.
     std::vector<std::size_t> ticking_[3];
+    /// The per-frame moment of each ticking list: FixedUpdate, Update, LateUpdate.
+    static const std::uint8_t TICK_FLAGS[3];
     std::vector<Component*> pendingAwake_;
     std::vector<Component*> pendingStart_;
     std::vector<Ref<GameObject>> destroyQueue_;
