@@ -6,9 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "app/AutoPlayer.h"
-#include "core/GameData.h"
-#include "core/StartUp.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/core/GameData.h"
+#include "game/scenes/Scenes.h"
+#include "game/scenes/StartUp.h"
 #include "platform/audio/Audio.h"
 #include "platform/base/Application.h"
 #include "platform/render/RenderTestScene.h"
@@ -19,7 +20,6 @@
 #include "platform/services/PublisherSdk.h"
 #include "platform/services/Reachability.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "scenes/Scenes.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Drainfall: cut the pool, drain the balls, keep the fish in the water."};

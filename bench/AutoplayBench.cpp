@@ -14,9 +14,10 @@
 #include <memory>
 #include <string>
 
-#include "app/AutoPlayer.h"
-#include "core/GameData.h"
-#include "core/StartUp.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/core/GameData.h"
+#include "game/scenes/Scenes.h"
+#include "game/scenes/StartUp.h"
 #include "platform/base/Application.h"
 #include "platform/base/Log.h"
 #include "platform/render/Renderer.h"
@@ -26,7 +27,6 @@
 #include "platform/services/FakePublisherSdk.h"
 #include "platform/services/Haptics.h"
 #include "platform/time/Time.h"
-#include "scenes/Scenes.h"
 
 int main(int argc, char** argv) {
     int levels = 50;

@@ -15,21 +15,21 @@
 #include <memory>
 #include <vector>
 
-#include "actors/Ball.h"
-#include "actors/Cup.h"
-#include "core/GameData.h"
-#include "core/GameManager.h"
-#include "level/LevelCreator.h"
-#include "level/LevelSegment.h"
+#include "game/actors/Ball.h"
+#include "game/actors/Cup.h"
+#include "game/core/GameData.h"
+#include "game/flow/GameManager.h"
+#include "game/level/LevelCreator.h"
+#include "game/level/LevelSegment.h"
+#include "game/scenes/BallTemplates.h"
+#include "game/scenes/CoreTemplates.h"
+#include "game/scenes/LevelTemplates.h"
 #include "platform/base/Mathf.h"
 #include "platform/base/Random.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/ObjectPool.h"
-#include "scenes/BallTemplates.h"
-#include "scenes/CoreTemplates.h"
-#include "scenes/LevelTemplates.h"
 
 namespace {
 

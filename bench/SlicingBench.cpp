@@ -6,17 +6,17 @@
 
 #include <vector>
 
-#include "actors/Fish.h"
-#include "core/GameData.h"
-#include "level/CutGeometry.h"
-#include "level/LevelCreator.h"
-#include "level/LevelSegment.h"
-#include "level/PolygonGenerator.h"
+#include "game/actors/Fish.h"
+#include "game/core/GameData.h"
+#include "game/level/CutGeometry.h"
+#include "game/level/LevelCreator.h"
+#include "game/level/LevelSegment.h"
+#include "game/level/PolygonGenerator.h"
+#include "game/scenes/LevelTemplates.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/scene/Scene.h"
-#include "scenes/LevelTemplates.h"
 
 namespace {
 

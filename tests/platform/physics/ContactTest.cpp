@@ -1,4 +1,4 @@
-#include "tests/platform/physics/PhysicsFixture.h"
+#include "tests/support/PhysicsFixture.h"
 
 namespace platform::testing {
 namespace {

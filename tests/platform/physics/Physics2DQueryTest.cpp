@@ -1,6 +1,6 @@
 #include <array>
 
-#include "tests/platform/physics/PhysicsFixture.h"
+#include "tests/support/PhysicsFixture.h"
 
 namespace platform::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
-#include "tests/platform/physics/PhysicsFixture.h"
+#include "tests/support/PhysicsFixture.h"
 
 namespace platform::testing {
 namespace {

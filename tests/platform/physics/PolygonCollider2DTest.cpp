@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "platform/physics/PolygonMath.h"
-#include "tests/platform/physics/PhysicsFixture.h"
+#include "tests/support/PhysicsFixture.h"
 
 namespace platform::testing {
 namespace {

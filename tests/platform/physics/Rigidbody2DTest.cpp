@@ -1,5 +1,5 @@
 #include "platform/physics/EdgeCollider2D.h"
-#include "tests/platform/physics/PhysicsFixture.h"
+#include "tests/support/PhysicsFixture.h"
 
 namespace platform::testing {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "RenderFixture.h"
 #include "platform/render/Draw.h"
 #include "platform/render/Sprites.h"
+#include "tests/support/RenderFixture.h"
 
 namespace platform {
 namespace {

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "RenderFixture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -13,6 +12,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Sprites.h"
 #include "platform/render/TextMesh.h"
+#include "tests/support/RenderFixture.h"
 
 namespace platform {
 namespace {

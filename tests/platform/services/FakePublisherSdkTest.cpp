@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/scene/Engine.h"
-#include "tests/platform/services/ServicesTestSupport.h"
+#include "tests/support/ServicesTestSupport.h"
 
 namespace platform {
 namespace {

@@ -15,8 +15,8 @@
 #include "platform/scene/Engine.h"
 #include "platform/services/Reachability.h"
 #include "platform/time/Time.h"
-#include "tests/platform/services/ServicesTestSupport.h"
-#include "tests/platform/storage/StorageTestSupport.h"
+#include "tests/support/ServicesTestSupport.h"
+#include "tests/support/StorageTestSupport.h"
 
 namespace platform {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Application.h"
-#include "tests/platform/storage/StorageTestSupport.h"
+#include "tests/support/StorageTestSupport.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "platform/storage/SettingsStore.h"
-#include "tests/platform/storage/StorageTestSupport.h"
+#include "tests/support/StorageTestSupport.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/storage/StorageTestSupport.h"
+#include "tests/support/StorageTestSupport.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "UiFixture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiDraw.h"
+#include "tests/support/UiFixture.h"
 
 namespace platform::ui_test {
 namespace {

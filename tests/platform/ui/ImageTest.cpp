@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "UiFixture.h"
 #include "platform/ui/UiDraw.h"
+#include "tests/support/UiFixture.h"
 
 namespace platform::ui_test {
 namespace {

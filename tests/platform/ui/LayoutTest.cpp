@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UiFixture.h"
+#include "tests/support/UiFixture.h"
 
 namespace platform::ui_test {
 namespace {

@@ -4,7 +4,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "tests/platform/render/RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 namespace platform {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <set>
 
-#include "UiFixture.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RecyclingScrollList.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiDraw.h"
+#include "tests/support/UiFixture.h"
 
 namespace platform::ui_test {
 namespace {

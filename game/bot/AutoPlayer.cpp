@@ -1,0 +1,395 @@
+#include "game/bot/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+
+#include "game/actors/Fish.h"
+#include "game/core/GameData.h"
+#include "game/core/RemoteConfigLoader.h"
+#include "game/flow/GameManager.h"
+#include "game/input/InputManager.h"
+#include "game/level/Fence.h"
+#include "game/level/LevelCreator.h"
+#include "platform/geometry/Polygon.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Transform.h"
+#include "platform/time/Time.h"
+
+namespace app {
+namespace {
+
+using game::GameData;
+using game::GameState;
+using platform::Polygon;
+
+/// Crossings stay this far from the ends of their fences, where the bars of two fences meet.
+constexpr float END_MARGIN = 0.7f;
+/// The line's crossings must be farther apart than the input's 2.5, with room to spare.
+constexpr float MIN_LINE = 3.2f;
+/// Least sine of the angle between the line and a fence it crosses.
+constexpr float MIN_CROSSING_SINE = 0.25f;
+/// The line keeps this far from every corner.
+constexpr float CORNER_CLEARANCE = 0.5f;
+/// The line keeps this far from a fish that stays put, and from one that swims.
+constexpr float STILL_FISH_CLEARANCE = 1.5f;
+constexpr float MOVING_FISH_CLEARANCE = 2.5f;
+/// The finger goes down this far out along the line's extension (the first that fits)...
+constexpr float START_DISTANCES[] = {2.0f, 3.0f, 4.5f};
+/// ...where no fence lies within the input's snap reach (1.25 from the bar, 0.225 wide)...
+constexpr float NO_SNAP_DISTANCE = 1.75f;
+/// ...and lifts this far past the second crossing.
+constexpr float END_OVERSHOOT = 1.2f;
+/// Seconds after a level ends before the next is loaded, at least and at most (the cup settles
+/// in between).
+constexpr float END_WAIT_MIN = 4.0f;
+constexpr float END_WAIT_MAX = 12.0f;
+/// Plans in a row that find no cut before the level is given up.
+constexpr int MAX_FAILED_PLANS = 30;
+/// Pixels kept clear of the screen's edges for the finger.
+constexpr float SCREEN_MARGIN = 8.0f;
+
+float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+    return glm::distance(p, Polygon::NearestPointOnSegment(a, b, p));
+}
+
+float Cross(glm::vec2 a, glm::vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+/// Ring A: the corners up to fence1, the line, and the corners after fence2.
+std::vector<glm::vec2> RingA(const std::vector<glm::vec2>& c, int f1, glm::vec2 p1, int f2,
+                             glm::vec2 p2) {
+    std::vector<glm::vec2> ring(c.begin(), c.begin() + f1 + 1);
+    ring.push_back(p1);
+    ring.push_back(p2);
+    ring.insert(ring.end(), c.begin() + f2 + 1, c.end());
+    return ring;
+}
+
+/// Ring B: the line's two ends around the corners between fence1 and fence2.
+std::vector<glm::vec2> RingB(const std::vector<glm::vec2>& c, int f1, glm::vec2 p1, int f2,
+                             glm::vec2 p2) {
+    std::vector<glm::vec2> ring{p1};
+    ring.insert(ring.end(), c.begin() + f1 + 1, c.begin() + f2 + 1);
+    ring.push_back(p2);
+    return ring;
+}
+
+}  // namespace
+
+KeptSide PredictKeptSide(const PoolSnapshot& pool, int fence1, glm::vec2 p1, int fence2,
+                         glm::vec2 p2) {
+    const auto a = RingA(pool.corners, fence1, p1, fence2, p2);
+    const auto b = RingB(pool.corners, fence1, p1, fence2, p2);
+    bool inA = false, inB = false;
+    for (const auto& fish : pool.fish) {
+        if (pool.saveFishRules && fish.isBuoy)
+            continue;
+        inA = inA || Polygon::Contains(a, fish.position);
+        inB = inB || Polygon::Contains(b, fish.position);
+    }
+    if (inA != inB)
+        return inA ? KeptSide::A : KeptSide::B;
+    if (inA || pool.saveFishRules)
+        return KeptSide::Lost;
+    return Polygon::Area(a) > Polygon::Area(b) ? KeptSide::A : KeptSide::B;
+}
+
+std::optional<CutPlan> PlanCut(const PoolSnapshot& pool, std::uint32_t seed, int samples,
+                               const std::function<bool(glm::vec2)>& reachable) {
+    const auto& c = pool.corners;
+    const int n = static_cast<int>(c.size());
+    if (n < 3)
+        return std::nullopt;
+    const auto corner = [&](int k) { return c[static_cast<std::size_t>(k % n)]; };
+    const auto canReach = [&](glm::vec2 p) { return !reachable || reachable(p); };
+    const float totalArea = Polygon::Area(c);
+
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> pickFence(0, n - 1);
+    std::uniform_real_distribution<float> along(0.0f, 1.0f);
+    std::optional<CutPlan> best;
+    float bestScore = 0.0f;
+
+    for (int s = 0; s < samples; ++s) {
+        int f1 = pickFence(rng), f2 = pickFence(rng);
+        if (f1 == f2)
+            continue;
+        if (f1 > f2)
+            std::swap(f1, f2);
+        const auto pointOn = [&](int f) -> std::optional<glm::vec2> {
+            const glm::vec2 a = corner(f), b = corner(f + 1);
+            const float length = glm::distance(a, b);
+            if (length < 2.0f * END_MARGIN)
+                return std::nullopt;
+            const float t = END_MARGIN + along(rng) * (length - 2.0f * END_MARGIN);
+            return a + (b - a) * (t / length);
+        };
+        const auto q1 = pointOn(f1);
+        const auto q2 = pointOn(f2);
+        if (!q1 || !q2)
+            continue;
+        const glm::vec2 p1 = *q1, p2 = *q2;
+        if (glm::distance(p1, p2) <= MIN_LINE)
+            continue;
+        const glm::vec2 dir = glm::normalize(p2 - p1);
+        const auto crossesSteeply = [&](int f) {
+            return std::abs(Cross(dir, glm::normalize(corner(f + 1) - corner(f)))) >=
+                   MIN_CROSSING_SINE;
+        };
+        if (!crossesSteeply(f1) || !crossesSteeply(f2))
+            continue;
+
+        // The line runs through the water only: it meets no other fence and passes no corner.
+        bool clear = Polygon::Contains(c, (p1 + p2) * 0.5f);
+        for (int k = 0; clear && k < n; ++k) {
+            if (DistanceToSegment(corner(k), p1, p2) < CORNER_CLEARANCE)
+                clear = false;
+            else if (k != f1 && k != f2 &&
+                     Polygon::SegmentsIntersect(p1, p2, corner(k), corner(k + 1)))
+                clear = false;
+        }
+        for (const auto& fish : pool.fish) {
+            const float clearance = fish.moving ? MOVING_FISH_CLEARANCE : STILL_FISH_CLEARANCE;
+            if (clear && DistanceToSegment(fish.position, p1, p2) < clearance)
+                clear = false;
+        }
+        if (!clear)
+            continue;
+
+        const KeptSide kept = PredictKeptSide(pool, f1, p1, f2, p2);
+        if (kept == KeptSide::Lost)
+            continue;
+        const auto a = RingA(c, f1, p1, f2, p2);
+        const auto b = RingB(c, f1, p1, f2, p2);
+        const auto& removed = kept == KeptSide::A ? b : a;
+        CutPlan plan;
+        plan.fence1 = f1;
+        plan.fence2 = f2;
+        plan.removedArea = Polygon::Area(removed);
+        plan.keptArea = Polygon::Area(kept == KeptSide::A ? a : b);
+        if (pool.saveFishRules)
+            for (const auto& fish : pool.fish)
+                plan.buoysDrained += fish.isBuoy && Polygon::Contains(removed, fish.position);
+        const float score = plan.removedArea + static_cast<float>(plan.buoysDrained) * totalArea;
+        if (best && score <= bestScore)
+            continue;
+
+        // Either end may be the one the finger starts from; the first that fits is used.
+        bool found = false;
+        for (const bool reversed : {false, true}) {
+            const glm::vec2 from = reversed ? p2 : p1, to = reversed ? p1 : p2;
+            const int fromFence = reversed ? f2 : f1;
+            const glm::vec2 d = reversed ? -dir : dir;
+            for (const float back : START_DISTANCES) {
+                const glm::vec2 start = from - d * back;
+                const glm::vec2 end = to + d * END_OVERSHOOT;
+                bool ok = !Polygon::Contains(c, start) && canReach(start) && canReach(end);
+                for (int k = 0; ok && k < n; ++k) {
+                    if (DistanceToSegment(start, corner(k), corner(k + 1)) < NO_SNAP_DISTANCE)
+                        ok = false;
+                    else if (k != fromFence &&
+                             Polygon::SegmentsIntersect(start, from, corner(k), corner(k + 1)))
+                        ok = false;
+                }
+                if (!ok)
+                    continue;
+                plan.p1 = from;
+                plan.p2 = to;
+                plan.fence1 = fromFence;
+                plan.fence2 = reversed ? f1 : f2;
+                plan.start = start;
+                plan.end = end;
+                found = true;
+                break;
+            }
+            if (found)
+                break;
+        }
+        if (!found)
+            continue;
+        best = plan;
+        bestScore = score;
+    }
+    return best;
+}
+
+const char* GameStateName(GameState state) {
+    switch (state) {
+        case GameState::Start:
+            return "Start";
+        case GameState::Playing:
+            return "Playing";
+        case GameState::LoseIntersect:
+            return "LoseIntersect";
+        case GameState::LoseByMoves:
+            return "LoseByMoves";
+        case GameState::LoseFishOutOfBorder:
+            return "LoseFishOutOfBorder";
+        case GameState::Win:
+            return "Win";
+    }
+    return "Unknown";
+}
+
+std::string FormatReport(const LevelReport& report) {
+    return fmt::format("level {} {} cuts {} removed {:.1f}% score {}", report.level,
+                       GameStateName(report.outcome), report.cuts, report.areaRemoved * 100.0f,
+                       report.score);
+}
+
+AutoPlayer* AutoPlayer::Install(AutoPlayerOptions options) {
+    auto* go = platform::GameObject::Create("AutoPlayer");
+    platform::DontDestroyOnLoad(go);
+    auto* player = go->AddComponent<AutoPlayer>();
+    player->options = std::move(options);
+    return player;
+}
+
+void AutoPlayer::Update() {
+    game::GameManager* manager = game::GameManager::Instance.get();
+    if (!manager)
+        return;
+    if (level_.get() != manager) {
+        level_ = manager;
+        BeginLevel();
+    }
+    const float now = platform::Time::time();
+    if (GameData::area > 0.0f && GameData::areaFilled > 0.0f)
+        current_.areaRemoved = std::clamp(1.0f - GameData::areaFilled / GameData::area, 0.0f, 1.0f);
+
+    if (phase_ == Phase::Ending) {
+        const float waited = now - phaseStartedAt_;
+        if (waited < END_WAIT_MIN || (GameData::isCupActive && waited < END_WAIT_MAX))
+            return;
+        current_.score = GameData::scoreInLevel;
+        reports.push_back(current_);
+        const std::string line = FormatReport(current_);
+        if (options.print) {
+            options.print(line);
+        } else {
+            std::puts(line.c_str());
+            std::fflush(stdout);
+        }
+        phase_ = Phase::Waiting;
+        platform::SceneManager::LoadScene("GameScene");
+        return;
+    }
+    if (phase_ == Phase::Dragging)
+        Drag();
+    const GameState state = GameData::state;
+    if (state != GameState::Playing && state != GameState::Start) {
+        EndLevel(state);
+        return;
+    }
+    if (now - levelStartedAt_ > options.levelTimeLimit || failedPlans_ > MAX_FAILED_PLANS) {
+        EndLevel(GameState::Playing);
+        return;
+    }
+    if (phase_ == Phase::Pausing && now - phaseStartedAt_ >= options.pauseSeconds)
+        phase_ = Phase::Waiting;
+    if (phase_ == Phase::Waiting && state == GameState::Playing)
+        Play();
+}
+
+void AutoPlayer::BeginLevel() {
+    current_ = {};
+    current_.level = GameData::level;
+    levelStartedAt_ = platform::Time::time();
+    phase_ = Phase::Waiting;
+    failedPlans_ = 0;
+}
+
+void AutoPlayer::Play() {
+    const game::InputManager* input = game::InputManager::Instance.get();
+    if (!input || !input->isActiveAndEnabled() || input->fenceBuilt || !input->touchEnded)
+        return;
+    const auto plan = NextPlan();
+    if (!plan) {
+        ++failedPlans_;
+        return;
+    }
+    failedPlans_ = 0;
+    plan_ = *plan;
+    phase_ = Phase::Dragging;
+    dragFrame_ = 0;
+    cutThisDrag_ = false;
+    Drag();
+}
+
+void AutoPlayer::Drag() {
+    const platform::Camera* camera = platform::Camera::main();
+    if (!camera)
+        return;
+    const auto screen = [&](glm::vec2 p) {
+        const glm::vec3 s =
+            camera->WorldToScreenPoint({p.x, p.y, game::InputManager::TOUCH_PLANE_Z});
+        return glm::vec2{s.x, s.y};
+    };
+    if (const game::InputManager* input = game::InputManager::Instance.get())
+        if (input->fenceBuilt && !cutThisDrag_ && dragFrame_ > 0) {
+            cutThisDrag_ = true;
+            ++current_.cuts;
+        }
+    const int moves = std::max(1, options.dragFrames);
+    if (dragFrame_ == 0) {
+        platform::Input::QueuePointer(0, platform::PointerAction::Down, screen(plan_.start));
+    } else if (dragFrame_ <= moves) {
+        const float t = static_cast<float>(dragFrame_) / static_cast<float>(moves);
+        platform::Input::QueuePointer(0, platform::PointerAction::Move,
+                                      screen(plan_.start + (plan_.end - plan_.start) * t));
+    } else {
+        platform::Input::QueuePointer(0, platform::PointerAction::Up, screen(plan_.end));
+        phase_ = Phase::Pausing;
+        phaseStartedAt_ = platform::Time::time();
+    }
+    ++dragFrame_;
+}
+
+void AutoPlayer::EndLevel(GameState outcome) {
+    if (phase_ == Phase::Dragging)
+        platform::Input::QueuePointer(0, platform::PointerAction::Up, {0.0f, 0.0f});
+    current_.outcome = outcome;
+    phase_ = Phase::Ending;
+    phaseStartedAt_ = platform::Time::time();
+}
+
+std::optional<CutPlan> AutoPlayer::NextPlan() {
+    game::GameManager* manager = level_.get();
+    game::LevelCreator* creator = manager ? manager->levelCreator.get() : nullptr;
+    const platform::Camera* camera = platform::Camera::main();
+    if (!creator || !camera)
+        return std::nullopt;
+    PoolSnapshot pool;
+    for (const auto& fence : creator->fences)
+        if (fence)
+            pool.corners.emplace_back(fence->point1.x, fence->point1.y);
+    for (const auto& fish : creator->fishes) {
+        if (!fish || fish->isOut || !fish->gameObject()->activeInHierarchy())
+            continue;
+        const glm::vec3 p = fish->transform()->position();
+        pool.fish.push_back({{p.x, p.y}, fish->isBuoy, fish->shouldMove});
+    }
+    pool.saveFishRules = game::RemoteConfigLoader::ABTestConfig.SaveNiceFishGameplayEnabled;
+    const float width = static_cast<float>(camera->pixelWidth());
+    const float height = static_cast<float>(camera->pixelHeight());
+    const auto onScreen = [&](glm::vec2 p) {
+        const glm::vec3 s =
+            camera->WorldToScreenPoint({p.x, p.y, game::InputManager::TOUCH_PLANE_Z});
+        return s.z > 0.0f && s.x >= SCREEN_MARGIN && s.y >= SCREEN_MARGIN &&
+               s.x <= width - SCREEN_MARGIN && s.y <= height - SCREEN_MARGIN;
+    };
+    const std::uint32_t seed =
+        static_cast<std::uint32_t>(current_.level) * 7919u + attempt_++ * 104729u + 17u;
+    return PlanCut(pool, seed, 600, onScreen);
+}
+
+}  // namespace app

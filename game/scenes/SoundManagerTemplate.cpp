@@ -1,0 +1,61 @@
+// The "SoundManager" template: every effect is synthesised once per process and shared by
+// every instance made from the template. Synthesis runs on the background worker, so building
+// the template (at the game's first frame) costs nothing: the effects are asked for first and
+// are ready within a few tens of ms, the ten seconds of music after them; the music channel
+// takes the music when it is ready.
+
+#include <initializer_list>
+#include <map>
+#include <utility>
+
+#include "game/audio/SoundManager.h"
+#include "game/scenes/CoreTemplates.h"
+#include "platform/audio/Synth.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Resources.h"
+
+namespace game {
+namespace {
+
+using platform::AudioClipPtr;
+using platform::Synth;
+using platform::SynthSound;
+
+AudioClipPtr Clip(SynthSound sound, int variant = 0) {
+    static std::map<std::pair<SynthSound, int>, AudioClipPtr> cache;
+    AudioClipPtr& clip = cache[{sound, variant}];
+    if (!clip)
+        clip = Synth::MakeInBackground(sound, variant);
+    return clip;
+}
+
+void Fill(AudioClipArray& array, SynthSound sound, std::initializer_list<int> variants) {
+    for (int v : variants)
+        array.clips.push_back(Clip(sound, v));
+}
+
+platform::GameObject* BuildSoundManager(platform::Transform* parent) {
+    auto* go = platform::GameObject::Create(SoundManager::TEMPLATE_NAME, parent);
+    auto* sm = go->AddComponent<SoundManager>();
+    sm->click = Clip(SynthSound::Click);
+    sm->whoosh = Clip(SynthSound::Whoosh);
+    sm->gameLose = Clip(SynthSound::Lose);
+    sm->gameWin = Clip(SynthSound::Win);
+    Fill(sm->ballsPop, SynthSound::Pop, {0, 1, 2});
+    Fill(sm->ballBonus, SynthSound::Bonus, {0, 1, 2});
+    sm->hitFence = Clip(SynthSound::HitFence);
+    Fill(sm->slice, SynthSound::Slice, {0, 1, 2});
+    sm->splash = Clip(SynthSound::Splash);
+    sm->fenceHighlight = Clip(SynthSound::Highlight);
+    sm->star = Clip(SynthSound::Star);
+    sm->musicSource = {Clip(SynthSound::MusicLoop), true, 0.6f};
+    return go;
+}
+
+}  // namespace
+
+void RegisterSoundManagerTemplate() {
+    platform::Resources::RegisterTemplate(SoundManager::TEMPLATE_NAME, BuildSoundManager);
+}
+
+}  // namespace game

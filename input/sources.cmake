@@ -1,3 +1,0 @@
-target_sources(game PRIVATE
-  ${CMAKE_SOURCE_DIR}/input/InputManager.cpp
-  ${CMAKE_SOURCE_DIR}/input/Tutorial.cpp)

@@ -1,0 +1,125 @@
+#include "game/bot/AutoPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "platform/geometry/Polygon.h"
+#include "platform/scene/SceneManager.h"
+#include "tests/support/GameSceneFixture.h"
+
+namespace {
+
+using app::KeptSide;
+using app::PoolSnapshot;
+
+/// A square pool 10 across, corners clockwise from the bottom left: fence 0 is the left side,
+/// 1 the top, 2 the right, 3 the bottom.
+PoolSnapshot Square() {
+    PoolSnapshot pool;
+    pool.corners = {{-5, -5}, {-5, 5}, {5, 5}, {5, -5}};
+    return pool;
+}
+
+TEST(AutoPlayerTest, TheKeptSideFollowsTheFishRules) {
+    struct Case {
+        const char* what;
+        std::vector<PoolSnapshot::FishAt> fish;
+        bool saveFish;
+        KeptSide kept;
+    };
+    // The line runs from the left fence (fence 0) at y = 1 to the right one (fence 2); ring A
+    // holds the bottom left corner, so it is the side below the line.
+    const PoolSnapshot::FishAt below{{0, -3}, false, false};
+    const PoolSnapshot::FishAt above{{0, 3}, false, false};
+    const PoolSnapshot::FishAt buoyBelow{{2, -3}, true, false};
+    const Case cases[] = {
+        {"fish below", {below}, false, KeptSide::A},
+        {"fish above", {above}, false, KeptSide::B},
+        {"fish on both sides", {below, above}, false, KeptSide::Lost},
+        {"no fish: the larger side", {}, false, KeptSide::A},
+        {"save-fish: the buoy does not count", {above, buoyBelow}, true, KeptSide::B},
+        {"save-fish: only buoys", {buoyBelow}, true, KeptSide::Lost},
+    };
+    for (const Case& c : cases) {
+        PoolSnapshot pool = Square();
+        pool.fish = c.fish;
+        pool.saveFishRules = c.saveFish;
+        EXPECT_EQ(app::PredictKeptSide(pool, 0, {-5, 1}, 2, {5, 1}), c.kept) << c.what;
+    }
+}
+
+TEST(AutoPlayerTest, ThePlanKeepsEveryFishAndStartsOutsideThePool) {
+    PoolSnapshot pool = Square();
+    pool.fish = {{{-2, -2}, false, true}, {{3, 1}, false, false}};
+    const auto plan = app::PlanCut(pool, 42);
+    ASSERT_TRUE(plan);
+    const bool inOrder = plan->fence1 < plan->fence2;
+    EXPECT_NE(app::PredictKeptSide(
+                  pool, std::min(plan->fence1, plan->fence2), inOrder ? plan->p1 : plan->p2,
+                  std::max(plan->fence1, plan->fence2), inOrder ? plan->p2 : plan->p1),
+              KeptSide::Lost);
+    EXPECT_FALSE(platform::Polygon::Contains(pool.corners, plan->start))
+        << "the finger goes down outside the water";
+    EXPECT_GT(glm::distance(plan->p1, plan->p2), 2.5f);
+    EXPECT_GT(plan->removedArea, 10.0f) << "a large cut";
+    EXPECT_NEAR(plan->removedArea + plan->keptArea, 100.0f, 1e-2f);
+    for (const auto& fish : pool.fish)
+        EXPECT_GT(glm::distance(fish.position, platform::Polygon::NearestPointOnSegment(
+                                                   plan->p1, plan->p2, fish.position)),
+                  1.5f);
+
+    const auto again = app::PlanCut(pool, 42);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->start, plan->start) << "the same seed gives the same plan";
+    EXPECT_FALSE(app::PlanCut(pool, 42, 600, [](glm::vec2) { return false; }))
+        << "nowhere to put the finger";
+}
+
+TEST(AutoPlayerTest, ALineThroughTheNotchOfAPoolIsNeverPlanned) {
+    PoolSnapshot pool;
+    pool.corners = {{-6, -5}, {-6, 5}, {-2, 5}, {-2, 0}, {2, 0}, {2, 5}, {6, 5}, {6, -5}};
+    pool.fish = {{{0, -3}, false, false}};
+    for (std::uint32_t seed = 0; seed < 20; ++seed) {
+        const auto plan = app::PlanCut(pool, seed);
+        ASSERT_TRUE(plan) << seed;
+        const glm::vec2 middle = (plan->p1 + plan->p2) * 0.5f;
+        EXPECT_TRUE(platform::Polygon::Contains(pool.corners, middle)) << seed;
+    }
+}
+
+TEST(AutoPlayerTest, TheReportLineNamesTheOutcome) {
+    EXPECT_EQ(app::FormatReport({7, game::GameState::LoseFishOutOfBorder, 3, 0.625f, 1234}),
+              "level 7 LoseFishOutOfBorder cuts 3 removed 62.5% score 1234");
+}
+
+}  // namespace
+
+namespace {
+
+class AutoPlayerSceneTest : public input_test::GameSceneFixture {};
+
+TEST_F(AutoPlayerSceneTest, ThePlayerBotPlaysLevelAfterLevelThroughTheInput) {
+    std::vector<std::string> lines;
+    app::AutoPlayer* bot = app::AutoPlayer::Install(
+        {.print = [&](const std::string& line) { lines.push_back(line); }});
+    game::GameData::_level(1);
+    platform::SceneManager::LoadScene("GameScene");
+    for (int frame = 0; frame < 60 * 600 && bot->reports.size() < 4; ++frame)
+        engine.Step(FRAME);
+    ASSERT_GE(bot->reports.size(), 4u);
+    EXPECT_EQ(lines.size(), bot->reports.size());
+    EXPECT_EQ(bot->reports[0].level, 1);
+    for (const app::LevelReport& report : bot->reports) {
+        SCOPED_TRACE(app::FormatReport(report));
+        EXPECT_NE(report.outcome, game::GameState::Playing) << "the level came to an end";
+        EXPECT_GE(report.cuts, 1);
+        EXPECT_GT(report.areaRemoved, 0.0f);
+    }
+    EXPECT_EQ(bot->reports[0].outcome, game::GameState::Win);
+    EXPECT_EQ(bot->reports[1].level, 2) << "a won level moves on";
+}
+
+}  // namespace
