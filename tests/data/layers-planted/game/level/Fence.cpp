@@ -1,0 +1,3 @@
+#include "game/scenes/GameScene.h"
+#include "game/ui/GameCanvas.h"
+#include "game/core/GameData.h"

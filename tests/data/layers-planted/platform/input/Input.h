@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/render/Window.h"
+#include "game/core/GameData.h"
