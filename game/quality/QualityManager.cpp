@@ -147,11 +147,14 @@ void QualityManager::_EndFrameRateCheckWindow() {
         const auto& required = _remoteConfig.memoryRequirementForUpgradeToQualityLevel;
         const int memory = platform::DeviceInfo::SystemMemoryMB();
         if (next < 0 || next >= static_cast<int>(required.size())) {
-            // A remote table too short for the level: refuse the step rather than guess.
-            Log::Error(
-                fmt::format("{}Not upgrading quality level to {} because "
-                            "'memoryRequirementForUpgradeToQualityLevel' has no entry for it",
-                            LOG_PREFIX, next));
+            // A remote table too short for the level: refuse the step rather than guess, and
+            // say so once: the same window ends the same way every few seconds.
+            if (!_missingMemoryRequirementReported)
+                Log::Error(
+                    fmt::format("{}Not upgrading quality level to {} because "
+                                "'memoryRequirementForUpgradeToQualityLevel' has no entry for it",
+                                LOG_PREFIX, next));
+            _missingMemoryRequirementReported = true;
         } else if (memory >= required[static_cast<std::size_t>(next)]) {
             ApplyQuality(next);
             _startTime = Time::realtimeSinceStartup() + _remoteConfig.idleTimeAfterQualityChange;

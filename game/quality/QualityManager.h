@@ -75,6 +75,8 @@ class QualityManager final : public SingletonMB<QualityManager> {
     int _nbFramesUnderLowerFPS = 0;
     int _nbFramesOverUpperFPS = 0;
     int _nbFramesTotalInWindow = 0;
+    /// The configuration's memory table lacks a level: said once, then only refused.
+    bool _missingMemoryRequirementReported = false;
     float _originalScreenWidth = 0.0f;
     float _originalScreenHeight = 0.0f;
     std::string _performanceInfo;

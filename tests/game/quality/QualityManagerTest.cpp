@@ -172,9 +172,10 @@ TEST_F(QualityManagerTest, AMissingMemoryRequirementRefusesTheStep) {
     platform::PlayerPrefs::SetInt(KEY, 1);
     remote_["memoryRequirementForUpgradeToQualityLevel"] = {0, 1500};
     Make(false);
-    Frames(160, 0.02f);
+    // Many measuring windows end the same way; the refusal is said once in the whole run.
+    Frames(2500, 0.02f);
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
-    ASSERT_FALSE(errors.lines.empty());
+    ASSERT_EQ(errors.lines.size(), 1u);
     EXPECT_NE(errors.lines[0].find("Not upgrading quality level to 2"), std::string::npos);
 }
 
