@@ -6,10 +6,12 @@ set(CPACK_PACKAGE_NAME drainfall)
 set(CPACK_PACKAGE_VENDOR "The Drainfall developers")
 set(CPACK_PACKAGE_CONTACT "The Drainfall developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "cut the pool, drain the balls, keep the fish in the water")
-set(CPACK_PACKAGE_DESCRIPTION
-    "A casual puzzle game: a pool of water seen from above, bounded by fences. Drag a straight \
-line between two points of its border; the side without the fish drains and its balls fall into \
-a cup that adds, multiplies or divides its count into your score. Keep every fish in the water.")
+# The long description, in lines that fit the package tools' 80 columns.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+       "A casual puzzle game: a pool of water seen from above, bounded by fences."
+       "Drag a straight line between two points of its border; the side without"
+       "the fish drains and its balls fall into a cup that adds, multiplies or"
+       "divides its count into your score. Keep every fish in the water.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
