@@ -4,7 +4,9 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME drainfall)
 set(CPACK_PACKAGE_VENDOR "The Drainfall developers")
-set(CPACK_PACKAGE_CONTACT "The Drainfall developers")
+set(DRAINFALL_MAINTAINER "The Drainfall developers <developers@drainfall.org>"
+    CACHE STRING "Maintainer of the Debian package, as 'Name <address>'")
+set(CPACK_PACKAGE_CONTACT "${DRAINFALL_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "cut the pool, drain the balls, keep the fish in the water")
 # The long description, in lines that fit the package tools' 80 columns.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
