@@ -8,6 +8,7 @@
 
 #include "game/bot/AutoPlayer.h"
 #include "game/core/GameData.h"
+#include "game/core/Version.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/StartUp.h"
 #include "platform/audio/Audio.h"
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     app.add_flag("--autoplay", autoplay, "Let the player bot play level after level");
     app.add_flag("--render-test", renderTest, "Show the renderer's test scene instead of the game");
+    app.set_version_flag("--version", std::string("drainfall ") + game::VersionText(),
+                         "Print the version and exit");
     CLI11_PARSE(app, argc, argv);
 
     if (!dataDir.empty())
