@@ -9,11 +9,11 @@
 #include "game/bot/AutoPlayer.h"
 #include "game/core/GameData.h"
 #include "game/core/Version.h"
+#include "game/scenes/RenderTestScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/StartUp.h"
 #include "platform/audio/Audio.h"
 #include "platform/base/Application.h"
-#include "platform/render/RenderTestScene.h"
 #include "platform/render/RunLoop.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Haptics.h"
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
 
     run.startup = [&] {
         if (renderTest) {
-            platform::RegisterRenderTestScene();
+            game::RegisterRenderTestScene();
             platform::SceneManager::LoadScene("RenderTest");
             return;
         }
