@@ -5,7 +5,6 @@
 
 #include <glm/geometric.hpp>
 
-#include "game/actors/Fish.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/ABTestConfig.h"
 #include "game/core/RemoteConfigLoader.h"
@@ -14,6 +13,8 @@
 #include "game/level/Fence.h"
 #include "game/level/FencePlaceholder.h"
 #include "game/level/LevelCreator.h"
+#include "game/ui/GameCanvas.h"
+#include "game/ui/UIManager.h"
 #include "platform/base/Mathf.h"
 #include "platform/geometry/Polygon.h"
 #include "platform/input/Input.h"
@@ -105,21 +106,8 @@ void EndFlashesUnder(const platform::Ref<platform::GameObject>& object) {
 
 }  // namespace
 
-void InputHooks::ResetForTests() {
-    startPlaying = nullptr;
-    hideTutorialBar = nullptr;
-}
-
 void InputManager::Awake() {
     Instance = this;
-    FishHooks::inputLose = [] {
-        if (InputManager* input = Instance.get())
-            input->Lose();
-    };
-    FishHooks::inputWaitForNextTouch = [] {
-        if (InputManager* input = Instance.get())
-            input->WaitForNextTouch();
-    };
 }
 
 void InputManager::Start() {
@@ -175,8 +163,7 @@ void InputManager::OnUpdate() {
         if (!noUIcontrolsInUse)
             return;
         firstTouch = true;
-        if (InputHooks::startPlaying)
-            InputHooks::startPlaying();
+        UIManager::StartPlaying();
     }
 
     const glm::vec3 w = GetWorldPosition(touchPosition);
@@ -216,9 +203,8 @@ void InputManager::BeginLine(glm::vec3 w) {
     if (waitForTutorial) {
         waitForTutorial = false;
         StopBlinking(true);
-        if (!RemoteConfigLoader::ABTestConfig.SaveNiceFishGameplayEnabled &&
-            InputHooks::hideTutorialBar)
-            InputHooks::hideTutorialBar();
+        if (!RemoteConfigLoader::ABTestConfig.SaveNiceFishGameplayEnabled)
+            GameCanvas::HideTutorialBar();
     }
 }
 
