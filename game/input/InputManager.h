@@ -78,7 +78,8 @@ class InputManager final : public platform::Behaviour {
     platform::Ref<FencePlaceholder> fencePlaceholder;
     /// The fence at which the current line begins.
     platform::Ref<Fence> fence;
-    /// Markers at the start point and at the finger.
+    /// Markers at the start point and at the finger. The input's template carries them, the
+    /// dotted line and its renderer (asserted when the input wakes).
     platform::Ref<platform::GameObject> pole1;
     platform::Ref<platform::GameObject> pole2;
     /// The dotted line between the markers: its object's local y runs from pole1 to pole2 and

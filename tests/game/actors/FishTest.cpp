@@ -13,10 +13,12 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Main.h"
 #include "game/input/InputManager.h"
+#include "game/input/Tutorial.h"
 #include "game/level/Fence.h"
 #include "game/level/FencePlaceholder.h"
 #include "game/scenes/CoreTemplates.h"
 #include "game/scenes/FishTemplates.h"
+#include "game/scenes/InputTemplates.h"
 #include "game/scenes/LevelTemplates.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/Audio.h"
@@ -97,26 +99,29 @@ class FishTest : public ::testing::Test {
     void Run(float seconds) { engine.RunSeconds(seconds, FRAME); }
 
     /// The input and the game manager of a game scene, as far as a touched fish reaches them:
-    /// the input with its hand picture up, the manager held back from its own level start.
+    /// the input of the game's template with its hand picture up, the manager held back from
+    /// its own level start.
     struct Scene {
         InputManager* input = nullptr;
         platform::GameObject* hand = nullptr;
         GameManager* manager = nullptr;
     };
-    static Scene MakeScene() {
+    Scene MakeScene() {
         Scene scene;
-        scene.input = platform::GameObject::Create("Input")->AddComponent<InputManager>();
-        scene.hand = platform::GameObject::Create("Hand");
-        scene.input->gesture = scene.hand;
+        scene.input = CreateInputManager();
         scene.manager = platform::GameObject::Create("GameManager")->AddComponent<GameManager>();
         scene.manager->SetEnabled(false);
+        engine.Step(FRAME);  // the input takes its hand picture from the drawn line
+        scene.hand = scene.input->gesture.get();
+        scene.hand->SetActive(true);
         return scene;
     }
     static void Destroy(const Scene& scene) {
-        for (auto* component : {static_cast<platform::Component*>(scene.input),
-                                static_cast<platform::Component*>(scene.manager)})
-            platform::Destroy(component->gameObject());
-        platform::Destroy(scene.hand);
+        platform::Destroy(scene.input->gameObject());
+        platform::Destroy(scene.input->fencePlaceholder->gameObject());
+        platform::Destroy(scene.manager->gameObject());
+        if (Tutorial* tutorial = Tutorial::Instance.get())
+            platform::Destroy(tutorial->gameObject());
     }
 
     core_test::CleanGameState clean;
