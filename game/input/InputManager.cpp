@@ -108,8 +108,8 @@ void EndFlashesUnder(const platform::Ref<platform::GameObject>& object) {
 }  // namespace
 
 void InputManager::Awake() {
-    assert(pole1 && pole2 && line && lineMaterialScaleRenderer &&
-           "the input template carries both markers and the dotted line");
+    wired_ = pole1 && pole2 && line && lineMaterialScaleRenderer;
+    assert(wired_ && "the input template carries both markers and the dotted line");
     Instance = this;
 }
 
@@ -138,7 +138,7 @@ void InputManager::OnDestroy() {
 }
 
 void InputManager::OnUpdate() {
-    if (!isActiveAndEnabled())
+    if (!isActiveAndEnabled() || !wired_)
         return;
     touchPosition = {1.0f, 1.0f, 1.0f};
     touchStarted = false;

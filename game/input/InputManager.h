@@ -79,7 +79,8 @@ class InputManager final : public platform::Behaviour {
     /// The fence at which the current line begins.
     platform::Ref<Fence> fence;
     /// Markers at the start point and at the finger. The input's template carries them, the
-    /// dotted line and its renderer (asserted when the input wakes).
+    /// dotted line and its renderer: checked once when the input wakes (an input without them
+    /// ignores touches).
     platform::Ref<platform::GameObject> pole1;
     platform::Ref<platform::GameObject> pole2;
     /// The dotted line between the markers: its object's local y runs from pole1 to pole2 and
@@ -171,6 +172,8 @@ class InputManager final : public platform::Behaviour {
     /// Ends every red flashing this input started, and any on the placeholder's poles.
     void StopBlinking(bool includePoles);
 
+    /// The markers, the line and its renderer were there when the input woke.
+    bool wired_ = false;
     /// Renderers flashed by the last Lose.
     std::vector<platform::Ref<platform::RendererComponent>> blinking_;
     /// The ring's corners, reused for the water test.

@@ -1,7 +1,5 @@
 #include "game/input/Tutorial.h"
 
-#include <cassert>
-
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/TransformTweens.h"
@@ -10,7 +8,6 @@
 namespace game {
 
 void Tutorial::Awake() {
-    assert(gesture && "the tutorial template carries its hand");
     Instance = this;
     gameObject()->SetActive(false);
 }
@@ -26,6 +23,8 @@ void Tutorial::Show() {
         return;
     tutorial->gameObject()->SetActive(true);
     tutorial->isActive = true;
+    if (!tutorial->gesture)
+        return;
     platform::Transform* hand = tutorial->gesture->transform();
     platform::Tween::Kill(hand);
     hand->SetLocalPosition(HAND_START);
@@ -39,7 +38,8 @@ void Tutorial::Hide() {
     if (!tutorial || !tutorial->isActive)
         return;
     tutorial->isActive = false;
-    platform::Tween::Kill(tutorial->gesture->transform());
+    if (tutorial->gesture)
+        platform::Tween::Kill(tutorial->gesture->transform());
     tutorial->gameObject()->SetActive(false);
 }
 
