@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "game/audio/SoundManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -73,6 +76,34 @@ TEST_F(GameSceneFixture, ASnappedStartCutsFromTheFence) {
                                 std::abs(std::abs(fence->point1.x) - 8.0f) < 1e-3f);
     EXPECT_TRUE(onTheCut) << "the new border starts on the left fence, at the snapped point";
     EXPECT_GT(GameData::areaFilled, 0.0f);
+}
+
+TEST_F(GameSceneFixture, ALineDrawnOverTheFishOfLevelOneHoldsTheInputWithoutLosing) {
+    LoadLevel(1);
+    game::RemoteConfigLoader::ABTestConfig.DontLoseWhenCuttingFish = false;
+    const std::string hit = game::SoundManager::Instance()->hitFence->name();
+    const auto hits = [&hit] {
+        int n = 0;
+        for (const auto& played : platform::Audio::PlayedForTests())
+            n += played.clipName == hit;
+        return n;
+    };
+    // Across the left fence and over the resting fish at (0, 5), the finger held short of the
+    // right fence.
+    Pointer(platform::PointerAction::Down, {-11, 5});
+    for (int i = 1; i <= 10; ++i)
+        Pointer(platform::PointerAction::Move, {-11.0f + 1.3f * static_cast<float>(i), 5.0f});
+    Frames(3);
+    EXPECT_EQ(hits(), 1) << "the fish was touched once";
+    EXPECT_TRUE(input->waitForTutorial);
+    EXPECT_TRUE(input->fenceBuilt) << "the rest of the touch is ignored";
+    EXPECT_EQ(GameData::state, GameState::Playing) << "level 1 is not lost";
+    EXPECT_TRUE(sdk->gamesFinished.empty());
+    Pointer(platform::PointerAction::Up, {2, 5});
+    Frames(2);
+
+    Pointer(platform::PointerAction::Down, {-11, -4});
+    EXPECT_FALSE(input->waitForTutorial) << "a fresh touch ends the hold";
 }
 
 TEST_F(GameSceneFixture, TheFirstTouchOverAControlNeitherStartsPlayNorDraws) {
