@@ -355,8 +355,9 @@ std::optional<CutPlan> AutoPlayer::NextPlan() {
     for (const auto& fence : creator->fences)
         if (fence)
             pool.corners.emplace_back(fence->point1.x, fence->point1.y);
+    // Every fish the cut itself weighs (LevelCreator::PlanCut), so the prediction is its answer.
     for (const auto& fish : creator->fishes) {
-        if (!fish || fish->isOut || !fish->gameObject()->activeInHierarchy())
+        if (!fish)
             continue;
         const glm::vec3 p = fish->transform()->position();
         pool.fish.push_back({{p.x, p.y}, fish->isBuoy, fish->shouldMove});

@@ -31,7 +31,7 @@ class GameManager;
 namespace app {
 
 /// A pool as the bot sees it: the fence ring's corners in ring order (corner k is fence k's
-/// point1) and the fish that are in the water.
+/// point1) and the fish of the level creator's list, which the cut weighs.
 struct PoolSnapshot {
     struct FishAt {
         glm::vec2 position{0.0f};
