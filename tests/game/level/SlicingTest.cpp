@@ -318,10 +318,15 @@ TEST_F(SlicingTest, RandomCutsOnRandomPoolsKeepTheRingSoundAndTheFishInside) {
             const float measureBefore =
                 GameData::areaFilled > 0 ? GameData::areaFilled : GameData::area;
             const float areaBefore = game::CutGeometry::TrueArea(creator->fences);
-            if (!Cut(static_cast<std::size_t>(i), along(fi), static_cast<std::size_t>(j),
-                     along(fj)))
+            const glm::vec2 from = along(fi), to = along(fj);
+            const auto plan = creator->PlanCut(*fi, {from, 0.0f}, *fj, {to, 0.0f});
+            if (!Cut(static_cast<std::size_t>(i), from, static_cast<std::size_t>(j), to)) {
+                ASSERT_FALSE(plan) << "pool " << pool;
                 continue;
+            }
             ++cuts;
+            ASSERT_TRUE(plan) << "pool " << pool;
+            ASSERT_EQ(Corners(), plan->keptRing()) << "pool " << pool;
             ASSERT_NO_FATAL_FAILURE(ExpectClosedRing()) << "pool " << pool;
             ASSERT_TRUE(platform::Polygon::IsSimple(Corners())) << "pool " << pool;
             ASSERT_LE(GameData::areaFilled, measureBefore);
