@@ -3,13 +3,13 @@
 // and segment crossings (Triangulator.h cuts polygons into triangles). A polygon is its corners
 // in order (either winding), closed from the last corner back to the first. Coordinates are
 // world units; x to the right, y upwards, so a positive signed area means counter-clockwise.
-// Orientation tests and areas are taken in double precision.
+// Orientation tests and areas are taken in double precision, the point test in single.
 //
 // Points on the outline: the outline belongs to the polygon. A point within EDGE_TOLERANCE of an
 // edge or a corner is inside; any other point is inside when a ray from it along +x crosses the
-// outline an odd number of times, a corner on the ray counting for the edge that leaves it
-// upwards only (the half-open rule), so no crossing is counted twice. Every point test of the
-// engine and the game (colliders, the cut, ball release, the player bot) uses this one rule.
+// outline an odd number of times, a corner that lies on the ray counting as below it (the
+// half-open rule), so no crossing is counted twice. Every point test of the engine and the game
+// (colliders, the cut, ball release, the player bot) uses this one rule.
 
 #include <optional>
 #include <span>
