@@ -8,7 +8,6 @@
 
 #include "game/actors/Fish.h"
 #include "game/core/GameData.h"
-#include "game/level/CutGeometry.h"
 #include "game/level/LevelCreator.h"
 #include "game/level/LevelSegment.h"
 #include "game/level/PolygonGenerator.h"
@@ -51,7 +50,7 @@ Pool Build(game::LevelCreator& creator, game::Fence& placeholder, int seed) {
         game::Fence* b = std::next(creator.fences.begin(), static_cast<long>(k))->get();
         const glm::vec3 p1 = (a->point1 + a->point2) * 0.5f;
         const glm::vec3 p2 = (b->point1 + b->point2) * 0.5f;
-        if (game::CutGeometry::Resolve(creator.fences, a, b, p1, p2)) {
+        if (creator.PlanCut(*a, p1, *b, p2)) {
             pool = {a, b};
             placeholder.SetPoints(p1, p2);
         }

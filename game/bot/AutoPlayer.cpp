@@ -57,50 +57,36 @@ constexpr int MAX_FAILED_PLANS = 30;
 constexpr float SCREEN_MARGIN = 8.0f;
 
 float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
-    return glm::distance(p, Polygon::NearestPointOnSegment(a, b, p));
+    return Polygon::DistanceToSegment(a, b, p);
 }
 
 float Cross(glm::vec2 a, glm::vec2 b) {
     return a.x * b.y - a.y * b.x;
 }
 
-/// Ring A: the corners up to fence1, the line, and the corners after fence2.
-std::vector<glm::vec2> RingA(const std::vector<glm::vec2>& c, int f1, glm::vec2 p1, int f2,
-                             glm::vec2 p2) {
-    std::vector<glm::vec2> ring(c.begin(), c.begin() + f1 + 1);
-    ring.push_back(p1);
-    ring.push_back(p2);
-    ring.insert(ring.end(), c.begin() + f2 + 1, c.end());
-    return ring;
-}
-
-/// Ring B: the line's two ends around the corners between fence1 and fence2.
-std::vector<glm::vec2> RingB(const std::vector<glm::vec2>& c, int f1, glm::vec2 p1, int f2,
-                             glm::vec2 p2) {
-    std::vector<glm::vec2> ring{p1};
-    ring.insert(ring.end(), c.begin() + f1 + 1, c.begin() + f2 + 1);
-    ring.push_back(p2);
-    return ring;
-}
-
 }  // namespace
+
+std::optional<game::CutOutcome> PredictCut(const PoolSnapshot& pool, int fence1, glm::vec2 p1,
+                                           int fence2, glm::vec2 p2) {
+    if (fence1 < 0 || fence2 < 0)
+        return std::nullopt;
+    std::vector<game::CutFish> fish;
+    fish.reserve(pool.fish.size());
+    for (const auto& f : pool.fish)
+        fish.push_back({f.position, f.isBuoy});
+    return game::CutOutcome::Compute(pool.corners, static_cast<std::size_t>(fence1), p1,
+                                     static_cast<std::size_t>(fence2), p2, fish,
+                                     pool.saveFishRules);
+}
 
 KeptSide PredictKeptSide(const PoolSnapshot& pool, int fence1, glm::vec2 p1, int fence2,
                          glm::vec2 p2) {
-    const auto a = RingA(pool.corners, fence1, p1, fence2, p2);
-    const auto b = RingB(pool.corners, fence1, p1, fence2, p2);
-    bool inA = false, inB = false;
-    for (const auto& fish : pool.fish) {
-        if (pool.saveFishRules && fish.isBuoy)
-            continue;
-        inA = inA || Polygon::Contains(a, fish.position);
-        inB = inB || Polygon::Contains(b, fish.position);
-    }
-    if (inA != inB)
-        return inA ? KeptSide::A : KeptSide::B;
-    if (inA || pool.saveFishRules)
+    const auto cut = PredictCut(pool, fence1, p1, fence2, p2);
+    if (!cut)
+        return KeptSide::NoCut;
+    if (cut->endsLevel)
         return KeptSide::Lost;
-    return Polygon::Area(a) > Polygon::Area(b) ? KeptSide::A : KeptSide::B;
+    return cut->keepA ? KeptSide::A : KeptSide::B;
 }
 
 std::optional<CutPlan> PlanCut(const PoolSnapshot& pool, std::uint32_t seed, int samples,
@@ -165,20 +151,17 @@ std::optional<CutPlan> PlanCut(const PoolSnapshot& pool, std::uint32_t seed, int
         if (!clear)
             continue;
 
-        const KeptSide kept = PredictKeptSide(pool, f1, p1, f2, p2);
-        if (kept == KeptSide::Lost)
+        const auto cut = PredictCut(pool, f1, p1, f2, p2);
+        if (!cut || cut->endsLevel)
             continue;
-        const auto a = RingA(c, f1, p1, f2, p2);
-        const auto b = RingB(c, f1, p1, f2, p2);
-        const auto& removed = kept == KeptSide::A ? b : a;
         CutPlan plan;
         plan.fence1 = f1;
         plan.fence2 = f2;
-        plan.removedArea = Polygon::Area(removed);
-        plan.keptArea = Polygon::Area(kept == KeptSide::A ? a : b);
+        plan.removedArea = Polygon::Area(cut->removedRing());
+        plan.keptArea = Polygon::Area(cut->keptRing());
         if (pool.saveFishRules)
-            for (const auto& fish : pool.fish)
-                plan.buoysDrained += fish.isBuoy && Polygon::Contains(removed, fish.position);
+            for (const std::size_t i : cut->fishRemoved())
+                plan.buoysDrained += pool.fish[i].isBuoy;
         const float score = plan.removedArea + static_cast<float>(plan.buoysDrained) * totalArea;
         if (best && score <= bestScore)
             continue;
@@ -372,8 +355,9 @@ std::optional<CutPlan> AutoPlayer::NextPlan() {
     for (const auto& fence : creator->fences)
         if (fence)
             pool.corners.emplace_back(fence->point1.x, fence->point1.y);
+    // Every fish the cut itself weighs (LevelCreator::PlanCut), so the prediction is its answer.
     for (const auto& fish : creator->fishes) {
-        if (!fish || fish->isOut || !fish->gameObject()->activeInHierarchy())
+        if (!fish)
             continue;
         const glm::vec3 p = fish->transform()->position();
         pool.fish.push_back({{p.x, p.y}, fish->isBuoy, fish->shouldMove});

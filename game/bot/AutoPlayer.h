@@ -1,7 +1,7 @@
 #pragma once
 // The player bot of `--autoplay`: it plays level after level through the real input path, as a
 // finger would. For each cut it samples candidate lines across the pool, predicts with the
-// game's rules which side would stay, and drags the best one: a large cut that keeps every
+// game's own cut step which side would stay, and drags the best one: a large cut that keeps every
 // fish (on save-fish levels one that also drains the fish to get out), with its line well
 // away from the fish. The drag is a stream of scripted pointer events
 // (platform::Input::QueuePointer), so the cut goes through the input's own rules.
@@ -21,6 +21,7 @@
 #include <glm/vec2.hpp>
 
 #include "game/core/GameState.h"
+#include "game/level/CutOutcome.h"
 #include "platform/scene/Component.h"
 
 namespace game {
@@ -30,7 +31,7 @@ class GameManager;
 namespace app {
 
 /// A pool as the bot sees it: the fence ring's corners in ring order (corner k is fence k's
-/// point1) and the fish that are in the water.
+/// point1) and the fish of the level creator's list, which the cut weighs.
 struct PoolSnapshot {
     struct FishAt {
         glm::vec2 position{0.0f};
@@ -60,12 +61,16 @@ struct CutPlan {
 };
 
 /// Which side of a line the game keeps: ring A holds the ring's head, ring B the corners
-/// between the two fences. Lost means the level would end.
-enum class KeptSide { A, B, Lost };
+/// between the two fences. Lost means the level would end; NoCut that the game would not cut.
+enum class KeptSide { A, B, Lost, NoCut };
 
-/// The side the game keeps for a cut from `p1` on fence `fence1` to `p2` on fence `fence2`
-/// (fence1 < fence2), by the fish rules: the side with the fish that must stay; fish on both
-/// sides (or, on save-fish levels, on neither) lose; no fish at all keeps the larger side.
+/// What the game would do with a cut from `p1` on fence `fence1` to `p2` on fence `fence2`:
+/// the game's own pure step (game::CutOutcome::Compute) on the snapshot. Nothing when the line
+/// makes no cut.
+std::optional<game::CutOutcome> PredictCut(const PoolSnapshot& pool, int fence1, glm::vec2 p1,
+                                           int fence2, glm::vec2 p2);
+/// The side the game keeps for that cut, from PredictCut: the side with the fish that must stay;
+/// such fish on both sides lose; otherwise the side with the larger area measure stays.
 KeptSide PredictKeptSide(const PoolSnapshot& pool, int fence1, glm::vec2 p1, int fence2,
                          glm::vec2 p2);
 

@@ -331,7 +331,7 @@ bool InputManager::StretchInWater(glm::vec2 a, glm::vec2 b) {
     // Two neighbouring crossings bound a stretch that lies wholly inside the water or wholly
     // outside it (or along the border); its middle tells which.
     const glm::vec2 middle = (a + b) * 0.5f;
-    if (!platform::Polygon::Contains(ringCorners_, middle, 0.0f))
+    if (!platform::Polygon::Contains(ringCorners_, middle))
         return false;
     for (std::size_t i = 0; i < ringCorners_.size(); ++i) {
         const glm::vec2 p = ringCorners_[i];

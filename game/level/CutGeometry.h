@@ -6,9 +6,13 @@
 // the ring over itself, and a line through a corner, along a fence or a hair away from one would
 // leave a ring that pinches or a sliver with no width. Such lines make no cut.
 //
-// The test is O(n) in the fences of the ring and allocates only the corner list.
+// A ring is given by its corners in ring order: corner k is fence k's point1, and fence k runs
+// from corner k to corner k + 1 (the last back to the first). The test is O(n) in the corners
+// and allocates nothing.
 
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -35,18 +39,24 @@ class CutGeometry final {
     /// least this distance from it. Units.
     static constexpr float MIN_CLEARANCE = 0.005f;
 
-    /// The cut from `p1` to `p2` across `ring`, each end moved to the nearest point of its fence
-    /// (and onto the fence's corner within SNAP_DISTANCE). Nothing when the line does not cut
-    /// the water in two: a fence missing from the ring or given twice, a ring of fewer than
-    /// three fences, a line that crosses or touches the border between its ends, runs outside
-    /// the pool or along a fence, or passes closer than MIN_CLEARANCE to a corner.
-    static std::optional<CutEnds> Resolve(const FenceList& ring, const Fence* fence1,
-                                          const Fence* fence2, glm::vec3 p1, glm::vec3 p2);
+    /// The cut from `p1` to `p2` across the ring of `corners`, each end moved to the nearest
+    /// point of its fence (and onto the fence's corner within SNAP_DISTANCE). Nothing when the
+    /// line does not cut the water in two: a fence index out of range or given twice, a ring of
+    /// fewer than three corners, a line that crosses or touches the border between its ends,
+    /// runs outside the pool or along a fence, or passes closer than MIN_CLEARANCE to a corner.
+    static std::optional<CutEnds> Resolve(std::span<const glm::vec2> corners, std::size_t fence1,
+                                          std::size_t fence2, glm::vec2 p1, glm::vec2 p2);
 
     /// The ring's corners as (x, y): the point1 of every fence in ring order.
     static std::vector<glm::vec2> Corners(const FenceList& ring);
     /// The true (shoelace) area of the ring's outline, without sign. Units squared.
     static float TrueArea(const FenceList& ring);
+    /// The game's area measure of a ring: half the sum over its sides of
+    /// |x_i * y_(i-1) - y_i * x_(i-1)|, taken about the world origin (LevelSegment::
+    /// CalculateArea). The true area only when the origin sees every corner in turn; larger
+    /// otherwise. Corners in the pool plane (z = 0). Units squared.
+    static float AreaMeasure(std::span<const glm::vec2> corners);
+    static float AreaMeasure(std::span<const glm::vec3> corners);
 };
 
 }  // namespace game

@@ -12,11 +12,13 @@
 // pool lies in the plane z = 0, so an outline point becomes the corner (x, z, 0).
 
 #include <array>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
+#include "game/level/CutOutcome.h"
 #include "game/level/Fence.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Resources.h"
@@ -117,13 +119,19 @@ class LevelCreator final : public platform::Behaviour {
 
     // ---- cutting (Slicing.cpp) ----
     /// Cuts the pool along the line from the placeholder's point1 on `fence1` to its point2 on
-    /// `fence2` (either order): splits both fences, keeps the side the fish choose, drains the
-    /// other, then rebuilds the ground, releases the balls left outside, measures the pool,
+    /// `fence2` (either order): PlanCut, then splits both fences, keeps the side the fish choose,
+    /// drains the other, rebuilds the ground, releases the balls left outside, measures the pool,
     /// counts the move and judges progress. Returns false and changes nothing when the line does
-    /// not cut the water in two (CutGeometry::Resolve).
+    /// not cut the water in two (CutGeometry::Resolve). The placeholder is only read.
     bool Connect(Fence& fence1, Fence& fence2, Fence& fencePlaceholder);
+    /// What Connect would do with the line from `point1` on `fence1` to `point2` on `fence2`,
+    /// computed without changing anything: the ring is `fences`, the fish are the live entries
+    /// of `fishes` in order (the outcome's fish indices count those). Nothing when the line makes
+    /// no cut, or a fence is not in the ring.
+    std::optional<CutOutcome> PlanCut(const Fence& fence1, glm::vec3 point1, const Fence& fence2,
+                                      glm::vec3 point2) const;
     /// The fish inside the ring, in `fishes` order; leaves the ring's outline in the ground
-    /// collider.
+    /// collider. (The cut itself tests its rings without the collider: PlanCut.)
     std::vector<Fish*> GetObstacles(const FenceList& linkedList);
     /// Whether the ring holds a fish; with SaveNiceFishGameplayEnabled only a fish that is not a
     /// buoy counts.
@@ -159,6 +167,11 @@ class LevelCreator final : public platform::Behaviour {
     void RemoveBallsRV();
 
   private:
+    /// Carries out a planned cut on the scene: fences, meshes, collider, fish, balls, measures,
+    /// progress and sounds. False, with the ring unchanged, when no fence can be made.
+    bool ApplyCut(const CutOutcome& cut);
+    /// The entries of `fishes` that are still alive, in order.
+    std::vector<Fish*> LiveFishes() const;
     /// A ball of the template at a random place in the pool, clear of static fish and fences
     /// (the best of a bounded number of draws when none is clear). Null without a ball.
     Ball* PlaceSpecialBall(const platform::Template& ballTemplate);

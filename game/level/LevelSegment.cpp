@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "game/level/CutGeometry.h"
 #include "platform/base/Color.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
@@ -165,14 +166,7 @@ float LevelSegment::CalculateArea(const FenceList& linkedList) {
     for (const auto& fence : linkedList)
         if (fence)
             points.push_back(fence->point1);
-    const std::size_t n = points.size();
-    double sum = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const glm::vec3 a = points[i];
-        const glm::vec3 b = points[i == 0 ? n - 1 : i - 1];
-        sum += glm::length(glm::cross(a, b));
-    }
-    return static_cast<float>(sum * 0.5);
+    return CutGeometry::AreaMeasure(points);
 }
 
 bool LevelSegment::Contains(glm::vec2 point) const {

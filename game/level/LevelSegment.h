@@ -37,8 +37,8 @@ class LevelSegment final : public platform::Behaviour {
     static constexpr float DISSOLVE_SECONDS = 0.5f;
 
     // ---- set on the template ----
-    /// The pool's outline for point-inside tests; read directly by the cut and the ball
-    /// release.
+    /// The pool's outline for point-inside tests (platform::Polygon's edge rule); read directly
+    /// by the ball release and the fish. The cut tests its candidate rings without it.
     platform::Ref<platform::PolygonCollider2D> groundCollider2D;
     platform::Ref<platform::MeshFilter> meshFilter;
     /// Holds the same mesh as meshFilter.

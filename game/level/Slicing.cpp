@@ -1,12 +1,26 @@
-// One cut of the pool. The line between the two border points splits its two fences into four
-// pieces; ring A is the side that holds the head of the old ring, ring B the stretch between the
-// two fences, each closed by a new fence along the line. Only the fish decide which side stays:
-// the larger side stays when they cannot, and fish on both sides end the level.
+// One cut of the pool, in two steps.
 //
-// The line is checked first (CutGeometry::Resolve): a line that does not cut the water in two,
-// or would leave a ring that pinches or a sliver without width, makes no cut. Its ends are
-// taken onto their fences exactly, and onto a corner when they lie a hair from one, so every
-// new ring closes exactly and no piece of a split fence is left without length.
+// PlanCut computes what the cut does and changes nothing: the line is checked and its ends
+// taken exactly onto their fences (CutGeometry::Resolve), the two candidate rings are built as
+// corner lists, measured, and tested for fish, and the fish rules choose the side that stays
+// (CutOutcome). ApplyCut then makes the scene follow: it splits the two fences, closes each ring
+// with a new fence along the line, ends the level when the fish rules say so, drains the removed
+// side, rebuilds the ground, releases the balls left outside, measures the pool and judges
+// progress. The player bot asks the same question of CutOutcome::Compute, so its prediction is
+// the game's answer.
+//
+// Why two steps: a cut that computed while it applied had to keep its intermediate rings in the
+// scene (the ground collider held each candidate in turn for the fish tests, the segment's point
+// lists held its corners, the placeholder's points were swapped to put the line in ring order),
+// so nothing could ask "what would this cut do" without doing it. The outcome is a plain value;
+// the scene is touched in one place, in the order the game has always used (which matters: the
+// drained area, the fish and the ground draw from the shared random generator).
+//
+// The rings: ring A is the side that holds the head of the old ring, ring B the stretch between
+// the two fences, each closed by a new fence along the line. A line that does not cut the water
+// in two, or would leave a ring that pinches or a sliver without width, makes no cut. Ends a
+// hair from a corner are taken onto it, so every new ring closes exactly and no piece of a split
+// fence is left without length.
 
 #include <algorithm>
 #include <optional>
@@ -19,7 +33,6 @@
 #include "game/core/RemoteConfigLoader.h"
 #include "game/flow/GameManager.h"
 #include "game/input/Tutorial.h"
-#include "game/level/CutGeometry.h"
 #include "game/level/LevelCreator.h"
 #include "game/level/LevelSegment.h"
 #include "platform/base/Random.h"
@@ -41,18 +54,14 @@ constexpr float SAVED_FISH_BALL_DELAY = 2.0f;
 constexpr float SECOND_BALL_CHANCE = 0.5f;
 constexpr float THIRD_BALL_CHANCE = 0.2f;
 
-bool SamePoint(glm::vec3 a, glm::vec3 b) {
-    return glm::distance(a, b) < Fence::SAME_POINT_DISTANCE;
-}
-
 void DestroyAll(const FenceList& ring) {
     for (const auto& fence : ring)
         if (fence)
             fence->Destroy();
 }
 
-/// Ends the level for fish left on both sides (or a fish to keep on neither): a bonus level is
-/// won, any other lost.
+/// Ends the level for fish that must stay left on both sides: a bonus level is won, any other
+/// lost.
 void EndLevelForFish() {
     GameManager* manager = GameManager::Instance.get();
     if (!manager)
@@ -65,32 +74,58 @@ void EndLevelForFish() {
 
 }  // namespace
 
-bool LevelCreator::Connect(Fence& fence1In, Fence& fence2In, Fence& fencePlaceholder) {
-    LevelSegment* segment = currentLevelSegment.get();
-    if (!segment || !fence_prefab)
-        return false;
-    std::optional<CutEnds> ends = CutGeometry::Resolve(
-        fences, &fence1In, &fence2In, fencePlaceholder.point1, fencePlaceholder.point2);
-    if (!ends)
-        return false;
+std::vector<Fish*> LevelCreator::LiveFishes() const {
+    std::vector<Fish*> live;
+    live.reserve(fishes.size());
+    for (const auto& fish : fishes)
+        if (fish)
+            live.push_back(fish.get());
+    return live;
+}
 
-    // The outcome must not depend on the direction in which the line was drawn.
-    Fence* fence1 = &fence1In;
-    Fence* fence2 = &fence2In;
+std::optional<CutOutcome> LevelCreator::PlanCut(const Fence& fence1, glm::vec3 point1,
+                                                const Fence& fence2, glm::vec3 point2) const {
+    constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+    std::vector<glm::vec2> corners;
+    corners.reserve(fences.size());
+    std::size_t index1 = NONE, index2 = NONE;
     for (const auto& fence : fences) {
-        if (fence == fence1)
-            break;
-        if (fence == fence2) {
-            std::swap(fence1, fence2);
-            std::swap(ends->p1, ends->p2);
-            fencePlaceholder.SetPoints(fencePlaceholder.point2, fencePlaceholder.point1);
-            break;
-        }
+        if (!fence)
+            return std::nullopt;
+        if (fence.get() == &fence1)
+            index1 = corners.size();
+        if (fence.get() == &fence2)
+            index2 = corners.size();
+        corners.emplace_back(fence->point1.x, fence->point1.y);
     }
+    if (index1 == NONE || index2 == NONE)
+        return std::nullopt;
+    std::vector<CutFish> fish;
+    for (const Fish* f : LiveFishes()) {
+        const glm::vec3 at = f->transform()->position();
+        fish.push_back({{at.x, at.y}, f->isBuoy});
+    }
+    return CutOutcome::Compute(corners, index1, {point1.x, point1.y}, index2, {point2.x, point2.y},
+                               fish, RemoteConfigLoader::ABTestConfig.SaveNiceFishGameplayEnabled);
+}
+
+bool LevelCreator::Connect(Fence& fence1, Fence& fence2, Fence& fencePlaceholder) {
+    if (!currentLevelSegment || !fence_prefab)
+        return false;
+    const std::optional<CutOutcome> cut =
+        PlanCut(fence1, fencePlaceholder.point1, fence2, fencePlaceholder.point2);
+    return cut && ApplyCut(*cut);
+}
+
+bool LevelCreator::ApplyCut(const CutOutcome& cut) {
+    LevelSegment* segment = currentLevelSegment.get();
+    const auto n1 = std::next(fences.begin(), static_cast<std::ptrdiff_t>(cut.fence1));
+    const auto n2 = std::next(fences.begin(), static_cast<std::ptrdiff_t>(cut.fence2));
+    Fence* fence1 = n1->get();
+    Fence* fence2 = n2->get();
     if (GameData::level == 1)
         Tutorial::Hide();
-    const glm::vec3 p1 = ends->p1, p2 = ends->p2;
-    const float measureBefore = segment->CalculateArea(fences);
+    const glm::vec3 p1{cut.p1, 0.0f}, p2{cut.p2, 0.0f};
 
     const auto newFence = [&](glm::vec3 from, glm::vec3 to) -> Fence* {
         platform::GameObject* object = platform::Instantiate(fence_prefab, segment->transform());
@@ -101,10 +136,6 @@ bool LevelCreator::Connect(Fence& fence1In, Fence& fence2In, Fence& fencePlaceho
             platform::Destroy(object);
         return fence;
     };
-    // A piece from an end that lies on a corner would have no length: it is left out.
-    const auto piece = [&](glm::vec3 from, glm::vec3 to) {
-        return SamePoint(from, to) ? nullptr : newFence(from, to);
-    };
     Fence* e = newFence(p1, p2);
     Fence* f = newFence(p2, p1);
     if (!e || !f) {
@@ -113,17 +144,16 @@ bool LevelCreator::Connect(Fence& fence1In, Fence& fence2In, Fence& fencePlaceho
                 made->Destroy();
         return false;
     }
-
-    const auto n1 = std::find(fences.begin(), fences.end(), fence1);
-    const auto n2 = std::find(fences.begin(), fences.end(), fence2);
-    if (Fence* a = piece(fence1->point1, p1))
-        fences.insert(n1, platform::Ref<Fence>(a));
-    if (Fence* b = piece(p1, fence1->point2))
-        fences.insert(std::next(n1), platform::Ref<Fence>(b));
-    if (Fence* c = piece(fence2->point1, p2))
-        fences.insert(n2, platform::Ref<Fence>(c));
-    if (Fence* d = piece(p2, fence2->point2))
-        fences.insert(std::next(n2), platform::Ref<Fence>(d));
+    const auto insert = [&](bool wanted, FenceList::iterator at, glm::vec3 from, glm::vec3 to) {
+        if (!wanted)
+            return;
+        if (Fence* piece = newFence(from, to))
+            fences.insert(at, platform::Ref<Fence>(piece));
+    };
+    insert(cut.pieceBeforeP1, n1, fence1->point1, p1);
+    insert(cut.pieceAfterP1, std::next(n1), p1, fence1->point2);
+    insert(cut.pieceBeforeP2, n2, fence2->point1, p2);
+    insert(cut.pieceAfterP2, std::next(n2), p2, fence2->point2);
 
     FenceList ringA, ringB;
     for (auto it = fences.begin(); it != fences.end(); ++it) {
@@ -137,58 +167,38 @@ bool LevelCreator::Connect(Fence& fence1In, Fence& fence2In, Fence& fencePlaceho
     for (auto it = std::next(n1); *it != fence2; ++it)
         ringB.push_back(*it);
     ringB.emplace_back(f);
+    const FenceList& kept = cut.keepA ? ringA : ringB;
+    const FenceList& removed = cut.keepA ? ringB : ringA;
 
-    const bool saveFish = RemoteConfigLoader::ABTestConfig.SaveNiceFishGameplayEnabled;
-    const float areaA = segment->CalculateArea(ringA);
-    const float areaB = segment->CalculateArea(ringB);
-    bool keepA = false;
-    bool fishOnBothSides = false;
-    if (!saveFish) {
-        const bool hasA = HasObstacle(ringA);
-        const bool hasB = HasObstacle(ringB);
-        if (hasA != hasB) {
-            keepA = hasA;
-        } else {
-            // No fish on either side happens once a revive has dropped the fish that were out:
-            // the larger side stays and play goes on.
-            fishOnBothSides = hasA;
-            if (fishOnBothSides)
-                EndLevelForFish();
-            keepA = areaA > areaB;
-        }
-    } else {
-        const bool fA = HasObstacle(ringA);
-        const bool fB = HasObstacle(ringB);
-        if (fA != fB) {
-            keepA = fA;
-        } else {
-            // Neither side holding a fish to keep only happens once a revive has dropped the
-            // fish to keep that was out: the larger side stays and play goes on.
-            if (fA)
-                EndLevelForFish();
-            keepA = !(areaB > areaA);
-        }
-    }
-    const FenceList& kept = keepA ? ringA : ringB;
-    const FenceList& removed = keepA ? ringB : ringA;
+    // The fish left outside the kept side, in `fishes` order.
+    const std::vector<Fish*> fish = LiveFishes();
+    const auto fishOutside = [&] {
+        std::vector<Fish*> outside;
+        for (std::size_t i = 0; i < fish.size(); ++i)
+            if (!std::binary_search(cut.fishKept().begin(), cut.fishKept().end(), i))
+                outside.push_back(fish[i]);
+        return outside;
+    };
 
+    if (cut.endsLevel)
+        EndLevelForFish();
     fence1->Destroy();
     fence2->Destroy();
-    if (saveFish) {
+    if (RemoteConfigLoader::ABTestConfig.SaveNiceFishGameplayEnabled) {
         fences = kept;
-        SplashFishes(fences);
+        SplashFishes(fishOutside());
         segment->SpawnWaterAt(removed);
         DestroyAll(removed);
-    } else if (fishOnBothSides) {
+    } else if (cut.endsLevel) {
         segment->SpawnWaterAt(removed);
-        SplashFishes(kept);
+        SplashFishes(fishOutside());
         fences = kept;
         DestroyAll(removed);
     } else {
         fences = kept;
         segment->SpawnWaterAt(removed);
         DestroyAll(removed);
-        PlayCheerUps(keepA ? areaB : areaA, keepA ? areaA : areaB);
+        PlayCheerUps(cut.removedMeasure(), cut.keptMeasure());
     }
 
     segment->UpdateGround(fences);
@@ -197,8 +207,8 @@ bool LevelCreator::Connect(Fence& fence1In, Fence& fence2In, Fence& fencePlaceho
     // whole pool when the side holding the origin drains; the pool never grows, so neither does
     // its measure.
     const float measureBeforeCut =
-        GameData::areaFilled > 0.0f ? GameData::areaFilled : measureBefore;
-    GameData::areaFilled = std::min(segment->CalculateArea(fences), measureBeforeCut);
+        GameData::areaFilled > 0.0f ? GameData::areaFilled : cut.measureBefore;
+    GameData::areaFilled = std::min(cut.keptMeasure(), measureBeforeCut);
     if (GameData::isMoveBased)
         if (GameManager* manager = GameManager::Instance.get())
             manager->DecreaseMoves();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 namespace platform {
 namespace {
 
@@ -24,6 +26,16 @@ double DotD(D2 a, D2 b) {
 bool WithinBox(glm::vec2 a, glm::vec2 b, glm::vec2 p) {
     return p.x >= std::min(a.x, b.x) && p.x <= std::max(a.x, b.x) && p.y >= std::min(a.y, b.y) &&
            p.y <= std::max(a.y, b.y);
+}
+
+// Within `distance` of segment a-b, in single precision.
+bool NearSegment(glm::vec2 a, glm::vec2 b, glm::vec2 p, float distance) {
+    const glm::vec2 ab = b - a;
+    const float len2 = ab.x * ab.x + ab.y * ab.y;
+    float t = len2 > 0.0f ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2 : 0.0f;
+    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    const glm::vec2 d = a + t * ab - p;
+    return d.x * d.x + d.y * d.y <= distance * distance;
 }
 
 bool Same(glm::vec2 a, glm::vec2 b) {
@@ -52,26 +64,51 @@ float Polygon::Area(std::span<const glm::vec2> corners) {
     return std::fabs(SignedArea(corners));
 }
 
-bool Polygon::Contains(std::span<const glm::vec2> corners, glm::vec2 p, float tolerance) {
+bool Polygon::Contains(std::span<const glm::vec2> corners, glm::vec2 p) {
+    return ContainsOrNear(corners, p, EDGE_TOLERANCE);
+}
+
+bool Polygon::ContainsOrNear(std::span<const glm::vec2> corners, glm::vec2 p, float distance) {
     const std::size_t n = corners.size();
     if (n < 3)
         return false;
-    const double tol2 = static_cast<double>(tolerance) * tolerance;
+    distance = std::max(distance, EDGE_TOLERANCE);
+    // One walk for both parts of the rule. Single precision is enough here: its rounding stays
+    // well inside the edge tolerance for pool-sized coordinates, and a point near an edge is
+    // settled by the distance test, whatever the crossing test would say.
     bool inside = false;
     for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-        glm::vec2 a = corners[j], b = corners[i];
-        D2 d = Sub(p, NearestPointOnSegment(a, b, p));
-        if (DotD(d, d) <= tol2)
-            return true;
-        // Crossing number along +x; the half-open rule counts a corner on the ray once.
-        if ((a.y > p.y) != (b.y > p.y)) {
-            double t = (static_cast<double>(p.y) - a.y) / (static_cast<double>(b.y) - a.y);
-            double x = a.x + t * (static_cast<double>(b.x) - a.x);
-            if (x > p.x)
+        const glm::vec2 a = corners[j];
+        const glm::vec2 b = corners[i];
+        if ((b.y > p.y) != (a.y > p.y)) {
+            const float x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
+            if (p.x < x)
                 inside = !inside;
         }
+        // The box test keeps the distance to most edges from being computed at all.
+        if (p.x >= std::fmin(a.x, b.x) - distance && p.x <= std::fmax(a.x, b.x) + distance &&
+            p.y >= std::fmin(a.y, b.y) - distance && p.y <= std::fmax(a.y, b.y) + distance &&
+            NearSegment(a, b, p, distance))
+            return true;
     }
     return inside;
+}
+
+bool Polygon::IsConvex(std::span<const glm::vec2> corners) {
+    const std::size_t n = corners.size();
+    if (n < 3)
+        return false;
+    int sign = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double turn = Cross(corners[i], corners[(i + 1) % n], corners[(i + 2) % n]);
+        if (turn == 0.0)
+            continue;
+        const int s = turn > 0.0 ? 1 : -1;
+        if (sign != 0 && s != sign)
+            return false;
+        sign = s;
+    }
+    return sign != 0;
 }
 
 glm::vec2 Polygon::NearestPointOnSegment(glm::vec2 a, glm::vec2 b, glm::vec2 p) {
@@ -81,6 +118,10 @@ glm::vec2 Polygon::NearestPointOnSegment(glm::vec2 a, glm::vec2 b, glm::vec2 p) 
         return a;
     double t = std::clamp(DotD(Sub(p, a), ab) / len2, 0.0, 1.0);
     return {static_cast<float>(a.x + t * ab.x), static_cast<float>(a.y + t * ab.y)};
+}
+
+float Polygon::DistanceToSegment(glm::vec2 a, glm::vec2 b, glm::vec2 p) {
+    return glm::distance(p, NearestPointOnSegment(a, b, p));
 }
 
 std::optional<glm::vec2> Polygon::SegmentIntersection(glm::vec2 a, glm::vec2 b, glm::vec2 c,

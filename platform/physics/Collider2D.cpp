@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/geometry/Polygon.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/PolygonMath.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Transform.h"
 
@@ -112,7 +112,7 @@ bool Collider2D::OverlapPoint(glm::vec2 worldPoint) const {
                     return true;
                 break;
             case ShapePiece2D::Kind::Polygon:
-                if (polygon::Contains(pts, worldPoint, std::max(p.radius, 1e-5f)))
+                if (Polygon::ContainsOrNear(pts, worldPoint, p.radius))
                     return true;
                 break;
             case ShapePiece2D::Kind::Edge:

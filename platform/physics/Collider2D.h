@@ -82,8 +82,9 @@ class Collider2D : public Behaviour {
     Rigidbody2D* attachedRigidbody() const;
     /// World-space box around the shape as the transform places it now (z is the transform's).
     Bounds bounds() const;
-    /// Whether the world point lies inside the shape or on its edge, as the transform places it
-    /// now. Needs no physics step.
+    /// Whether the world point lies inside the shape or on its outline (within the shape's
+    /// rounding, and at least Polygon::EDGE_TOLERANCE), as the transform places it now. Needs no
+    /// physics step.
     virtual bool OverlapPoint(glm::vec2 worldPoint) const;
     /// True while the collider takes part in the physics world.
     bool isInWorld() const { return worldSlot_ != NO_SLOT; }

@@ -1,8 +1,9 @@
 #pragma once
 // A polygon with a settable outline: any simple outline, convex or concave, in either winding.
 // Point tests (OverlapPoint) work on the outline itself, so a concave pool outline answers
-// exactly. When it takes part in physics, a convex outline of up to eight corners is one Box2D
-// shape; any other outline is cut into triangles (ear clipping), each a shape of its own.
+// exactly, with the edge rule of platform::Polygon (the outline counts as inside). When it takes
+// part in physics, a convex outline of up to eight corners is one Box2D shape; any other outline
+// is cut into triangles (platform::Triangulator), each a shape of its own.
 //
 // An outline that is only used for point tests (the pool's ground) can stay out of the physics
 // world altogether: SetPointTestOnly(true) costs no Box2D work when the outline changes.
@@ -29,7 +30,8 @@ class PolygonCollider2D final : public Collider2D {
     bool pointTestOnly() const { return pointTestOnly_; }
     void SetPointTestOnly(bool only);
 
-    /// Inside the outline or on an edge. Allocates nothing.
+    /// Inside the outline or on it (Polygon::Contains, in the collider's local space). Allocates
+    /// nothing.
     bool OverlapPoint(glm::vec2 worldPoint) const override;
     void AppendPieces(const glm::mat4& localToWorld, std::vector<ShapePiece2D>& out) const override;
 

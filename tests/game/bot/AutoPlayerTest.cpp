@@ -41,7 +41,7 @@ TEST(AutoPlayerTest, TheKeptSideFollowsTheFishRules) {
         {"fish on both sides", {below, above}, false, KeptSide::Lost},
         {"no fish: the larger side", {}, false, KeptSide::A},
         {"save-fish: the buoy does not count", {above, buoyBelow}, true, KeptSide::B},
-        {"save-fish: only buoys", {buoyBelow}, true, KeptSide::Lost},
+        {"save-fish: a buoy only, the larger measure stays", {buoyBelow}, true, KeptSide::A},
     };
     for (const Case& c : cases) {
         PoolSnapshot pool = Square();
@@ -49,6 +49,23 @@ TEST(AutoPlayerTest, TheKeptSideFollowsTheFishRules) {
         pool.saveFishRules = c.saveFish;
         EXPECT_EQ(app::PredictKeptSide(pool, 0, {-5, 1}, 2, {5, 1}), c.kept) << c.what;
     }
+}
+
+TEST(AutoPlayerTest, ThePredictionIsTheGamesCut) {
+    // A pool with the origin on its left side. The line from the top fence at x = 5 to the bottom
+    // one at x = 7 leaves 60 units to its left (ring A) and 40 to its right, but about the
+    // origin the right side measures 100 against 60: with no fish the game keeps the right side.
+    PoolSnapshot pool;
+    pool.corners = {{0, -5}, {0, 5}, {10, 5}, {10, -5}};
+    const auto cut = app::PredictCut(pool, 1, {5, 5}, 3, {7, -5});
+    ASSERT_TRUE(cut);
+    EXPECT_FLOAT_EQ(platform::Polygon::Area(cut->ringA), 60.0f);
+    EXPECT_FLOAT_EQ(platform::Polygon::Area(cut->ringB), 40.0f);
+    EXPECT_FLOAT_EQ(cut->measureA, 60.0f);
+    EXPECT_FLOAT_EQ(cut->measureB, 100.0f);
+    EXPECT_EQ(app::PredictKeptSide(pool, 1, {5, 5}, 3, {7, -5}), KeptSide::B);
+    EXPECT_EQ(app::PredictKeptSide(pool, 3, {7, -5}, 1, {5, 5}), KeptSide::B) << "drawn upwards";
+    EXPECT_EQ(app::PredictKeptSide(pool, 0, {0, 1}, 1, {0, 5}), KeptSide::NoCut) << "along a fence";
 }
 
 TEST(AutoPlayerTest, ThePlanKeepsEveryFishAndStartsOutsideThePool) {

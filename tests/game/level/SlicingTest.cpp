@@ -56,6 +56,60 @@ TEST_F(SlicingTest, KeepsTheFishSideWhicheverWayTheLineIsDrawn) {
     }
 }
 
+TEST_F(SlicingTest, PlanningACutChangesNothingAndTheCutFollowsThePlan) {
+    Switches().SaveNiceFishGameplayEnabled = true;
+    Pool(SQUARE);
+    AddFish({5, 0});
+    AddFish({-5, 5}, true);
+    const V corners = Corners();
+    const std::vector<glm::vec2> outline = segment()->groundCollider2D->points();
+    const std::vector<glm::vec3> points = segment()->points;
+    const std::vector<glm::vec2> points2D = segment()->points2D;
+    const platform::RandomState random = platform::Random::GetState();
+    const std::size_t objects = engine.ObjectCount();
+    const int poolChildren = segment()->transform()->childCount();
+
+    // Drawn from the bottom fence up: the outcome is in ring order all the same.
+    const auto cut = creator->PlanCut(*FenceAt(3), {2, -10, 0}, *FenceAt(1), {2, 10, 0});
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->fence1, 1u);
+    EXPECT_EQ(cut->fence2, 3u);
+    EXPECT_TRUE(cut->drawnBackwards);
+    EXPECT_EQ(cut->p1, glm::vec2(2, 10));
+    EXPECT_EQ(cut->p2, glm::vec2(2, -10));
+    EXPECT_EQ(cut->ringA, (V{{-10, -10}, {-10, 10}, {2, 10}, {2, -10}}));
+    EXPECT_EQ(cut->ringB, (V{{2, 10}, {10, 10}, {10, -10}, {2, -10}}));
+    // About the origin: the whole square and ring A hold it, ring B does not.
+    EXPECT_FLOAT_EQ(cut->measureBefore, 400.0f);
+    EXPECT_FLOAT_EQ(cut->measureA, 240.0f);
+    EXPECT_FLOAT_EQ(cut->measureB, 200.0f);
+    EXPECT_EQ(cut->fishInA, (std::vector<std::size_t>{1}));
+    EXPECT_EQ(cut->fishInB, (std::vector<std::size_t>{0}));
+    EXPECT_FALSE(cut->keepA);
+    EXPECT_FALSE(cut->endsLevel);
+
+    EXPECT_EQ(Corners(), corners);
+    ExpectClosedRing();
+    EXPECT_EQ(segment()->groundCollider2D->points(), outline);
+    EXPECT_EQ(segment()->points, points);
+    EXPECT_EQ(segment()->points2D, points2D);
+    EXPECT_TRUE(platform::Random::GetState() == random);
+    EXPECT_EQ(engine.ObjectCount(), objects);
+    EXPECT_EQ(segment()->transform()->childCount(), poolChildren);
+    EXPECT_EQ(GameData::areaFilled, 0.0f);
+    for (const auto& fish : creator->fishes)
+        EXPECT_FALSE(fish->isOut);
+
+    ASSERT_TRUE(Cut(3, {2, -10}, 1, {2, 10}));
+    EXPECT_EQ(Corners(), cut->keptRing());
+    EXPECT_FLOAT_EQ(GameData::areaFilled, cut->keptMeasure());
+    ASSERT_EQ(creator->fishes.size(), 1u) << "the buoy was cut out";
+    EXPECT_FALSE(creator->fishes.front()->isOut);
+    EXPECT_EQ(placeholder->point1, glm::vec3(2, -10, 0)) << "the placeholder is only read";
+    EXPECT_FALSE(creator->PlanCut(*FenceAt(0), {2, 0, 0}, *placeholder, {2, 5, 0}))
+        << "a fence that is not in the ring";
+}
+
 TEST_F(SlicingTest, AdjacentFencesLeaveThreeFencesAndTheHeadMayBeSplit) {
     Pool(SQUARE);
     AddFish({-9, 9});
@@ -264,10 +318,15 @@ TEST_F(SlicingTest, RandomCutsOnRandomPoolsKeepTheRingSoundAndTheFishInside) {
             const float measureBefore =
                 GameData::areaFilled > 0 ? GameData::areaFilled : GameData::area;
             const float areaBefore = game::CutGeometry::TrueArea(creator->fences);
-            if (!Cut(static_cast<std::size_t>(i), along(fi), static_cast<std::size_t>(j),
-                     along(fj)))
+            const glm::vec2 from = along(fi), to = along(fj);
+            const auto plan = creator->PlanCut(*fi, {from, 0.0f}, *fj, {to, 0.0f});
+            if (!Cut(static_cast<std::size_t>(i), from, static_cast<std::size_t>(j), to)) {
+                ASSERT_FALSE(plan) << "pool " << pool;
                 continue;
+            }
             ++cuts;
+            ASSERT_TRUE(plan) << "pool " << pool;
+            ASSERT_EQ(Corners(), plan->keptRing()) << "pool " << pool;
             ASSERT_NO_FATAL_FAILURE(ExpectClosedRing()) << "pool " << pool;
             ASSERT_TRUE(platform::Polygon::IsSimple(Corners())) << "pool " << pool;
             ASSERT_LE(GameData::areaFilled, measureBefore);

@@ -37,6 +37,46 @@ TEST(PolygonTest, ContainsCountsEdgesAndCornersAsInside) {
     EXPECT_FALSE(Polygon::Contains(Outline{{0, 0}, {1, 0}}, {0.5f, 0}));
 }
 
+TEST(PolygonTest, TheOutlineBelongsToThePolygonWithinATolerance) {
+    // Points closer than 1e-5 to the outline lie on it, in either winding.
+    struct Case {
+        const char* what;
+        glm::vec2 p;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"on an edge", {4, 1}, true},
+        {"on a corner", {4, 2}, true},
+        {"on the inner corner", {2, 2}, true},
+        {"just inside", {3.9999f, 1}, true},
+        {"just outside, within the tolerance", {4.000005f, 1}, true},
+        {"just outside", {4.00002f, 1}, false},
+        {"just outside a corner", {4.00002f, 2.00002f}, false},
+        {"just outside the inner corner", {2.00002f, 2.00002f}, false},
+        {"a ray through two corners", {1, 2}, true},
+        {"a ray along an edge, from outside", {-1, 2}, false},
+    };
+    const Outline cw(kL.rbegin(), kL.rend());
+    for (const Case& c : cases) {
+        EXPECT_EQ(Polygon::Contains(kL, c.p), c.inside) << c.what;
+        EXPECT_EQ(Polygon::Contains(cw, c.p), c.inside) << c.what << ", clockwise";
+    }
+    EXPECT_TRUE(Polygon::ContainsOrNear(kL, {4.5f, 1}, 0.5f)) << "grown by half a unit";
+    EXPECT_FALSE(Polygon::ContainsOrNear(kL, {4.6f, 1}, 0.5f));
+    EXPECT_FALSE(Polygon::ContainsOrNear(kL, {4.00002f, 1}, 0.0f)) << "never below the tolerance";
+    EXPECT_TRUE(Polygon::ContainsOrNear(kL, {4.000005f, 1}, 0.0f));
+}
+
+TEST(PolygonTest, Convexity) {
+    const Outline square{{0, 0}, {2, 0}, {2, 2}, {0, 2}};
+    EXPECT_TRUE(Polygon::IsConvex(square));
+    EXPECT_TRUE(Polygon::IsConvex(Outline(square.rbegin(), square.rend())));
+    EXPECT_TRUE(Polygon::IsConvex(Outline{{0, 0}, {1, 0}, {2, 0}, {2, 2}})) << "straight corner";
+    EXPECT_FALSE(Polygon::IsConvex(kL));
+    EXPECT_FALSE(Polygon::IsConvex(Outline{{0, 0}, {1, 0}, {2, 0}})) << "no turn";
+    EXPECT_FALSE(Polygon::IsConvex(Outline{{0, 0}, {1, 0}}));
+}
+
 TEST(PolygonTest, SegmentIntersection) {
     struct Case {
         const char* name;
@@ -72,6 +112,8 @@ TEST(PolygonTest, NearestPointOnSegment) {
     EXPECT_EQ(Polygon::NearestPointOnSegment(a, b, {-2, 1}), a);
     EXPECT_EQ(Polygon::NearestPointOnSegment(a, b, {9, -1}), b);
     EXPECT_EQ(Polygon::NearestPointOnSegment(a, a, {9, -1}), a);
+    EXPECT_FLOAT_EQ(Polygon::DistanceToSegment(a, b, {1, 3}), 3.0f);
+    EXPECT_FLOAT_EQ(Polygon::DistanceToSegment(a, b, {7, 4}), 5.0f);
 }
 
 TEST(PolygonTest, IsSimple) {

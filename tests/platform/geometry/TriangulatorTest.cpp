@@ -104,7 +104,7 @@ void ExpectCovers(const Outline& outline, const std::vector<int>& tris, const st
         glm::vec2 a = outline[tris[k]], b = outline[tris[k + 1]], c = outline[tris[k + 2]];
         double twice = Polygon::Cross(a, b, c);
         ASSERT_GT(twice * area, 0.0) << what << ": triangle " << k / 3 << " wound against";
-        ASSERT_TRUE(!checkInside || Polygon::Contains(outline, (a + b + c) / 3.0f, 1e-3f))
+        ASSERT_TRUE(!checkInside || Polygon::ContainsOrNear(outline, (a + b + c) / 3.0f, 1e-3f))
             << what << ": triangle " << k / 3 << " lies outside";
         sum += 0.5 * twice;
     }

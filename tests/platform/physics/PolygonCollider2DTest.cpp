@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "platform/physics/PolygonMath.h"
+#include "platform/geometry/Polygon.h"
 #include "tests/support/PhysicsFixture.h"
 
 namespace platform::testing {
@@ -77,7 +77,7 @@ TEST_F(PhysicsTest, ABallFallsIntoTheNotchOfASolidOutline) {
     EXPECT_NEAR(ball->transform()->position().x, 5.0f, 0.01f);
 }
 
-TEST(PolygonMath, TrianglesCoverTheOutline) {
+TEST_F(PhysicsTest, ThePiecesOfAnOutlineAreCounterClockwiseAndCoverIt) {
     struct Case {
         const char* what;
         std::vector<glm::vec2> outline;
@@ -105,19 +105,32 @@ TEST(PolygonMath, TrianglesCoverTheOutline) {
         {"triangle", {{0, 0}, {1, 0}, {0, 1}}, 0.5f},
         {"degenerate", {{0, 0}, {1, 1}, {2, 2}}, 0.0f},
     };
-    std::vector<std::array<glm::vec2, 3>> triangles;
-    for (const Case& c : cases) {
-        polygon::Triangulate(c.outline, triangles);
-        float sum = 0.0f;
-        for (const auto& t : triangles) {
-            const float a = polygon::SignedArea2(t) * 0.5f;
-            EXPECT_GT(a, 0.0f) << c.what << ": counter-clockwise, not flat";
-            sum += a;
-            const glm::vec2 centroid = (t[0] + t[1] + t[2]) / 3.0f;
-            EXPECT_TRUE(polygon::Contains(c.outline, centroid)) << c.what;
+    auto* collider = Object({0.0f, 0.0f})->AddComponent<PolygonCollider2D>();
+    collider->SetPointTestOnly(true);
+    std::vector<ShapePiece2D> pieces;
+    for (const Case& c : cases)
+        for (bool reversed : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << c.what << (reversed ? ", reversed" : ""));
+            std::vector<glm::vec2> outline = c.outline;
+            if (reversed)
+                std::reverse(outline.begin(), outline.end());
+            collider->SetPath(outline);
+            pieces.clear();
+            collider->AppendPieces(glm::mat4{1.0f}, pieces);
+            float sum = 0.0f;
+            for (const ShapePiece2D& piece : pieces) {
+                const std::span<const glm::vec2> corners{piece.points.data(),
+                                                         static_cast<std::size_t>(piece.count)};
+                const float a = Polygon::SignedArea(corners);
+                EXPECT_GT(a, 0.0f) << "counter-clockwise, not flat";
+                sum += a;
+                glm::vec2 centroid{0.0f};
+                for (glm::vec2 p : corners)
+                    centroid += p / static_cast<float>(piece.count);
+                EXPECT_TRUE(Polygon::Contains(c.outline, centroid));
+            }
+            EXPECT_NEAR(sum, c.area, 1e-4f);
         }
-        EXPECT_NEAR(sum, c.area, 1e-4f) << c.what;
-    }
 }
 
 }  // namespace
