@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         if (startLevel > 0)
             game::GameData::_level(startLevel);
         if (autoplay)
-            app::AutoPlayer::Install();
+            game::bot::AutoPlayer::Install();
         platform::SceneManager::LoadScene("GameScene");
     };
     const int code = platform::Run(run);

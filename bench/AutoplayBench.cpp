@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     game::RegisterScenes();
     game::StartUp();
     game::GameData::_level(1);
-    app::AutoPlayer* bot = app::AutoPlayer::Install();
+    game::bot::AutoPlayer* bot = game::bot::AutoPlayer::Install();
     platform::SceneManager::LoadScene("GameScene");
 
     constexpr float FRAME = 1.0f / 60.0f;

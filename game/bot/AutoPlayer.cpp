@@ -23,7 +23,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/time/Time.h"
 
-namespace app {
+namespace game::bot {
 namespace {
 
 using game::GameData;
@@ -376,4 +376,4 @@ std::optional<CutPlan> AutoPlayer::NextPlan() {
     return PlanCut(pool, seed, 600, onScreen);
 }
 
-}  // namespace app
+}  // namespace game::bot

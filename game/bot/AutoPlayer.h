@@ -28,7 +28,7 @@ namespace game {
 class GameManager;
 }
 
-namespace app {
+namespace game::bot {
 
 /// A pool as the bot sees it: the fence ring's corners in ring order (corner k is fence k's
 /// point1) and the fish of the level creator's list, which the cut weighs.
@@ -139,4 +139,4 @@ class AutoPlayer final : public platform::Behaviour {
     int failedPlans_ = 0;
 };
 
-}  // namespace app
+}  // namespace game::bot

@@ -12,8 +12,8 @@
 
 namespace {
 
-using app::KeptSide;
-using app::PoolSnapshot;
+using game::bot::KeptSide;
+using game::bot::PoolSnapshot;
 
 /// A square pool 10 across, corners clockwise from the bottom left: fence 0 is the left side,
 /// 1 the top, 2 the right, 3 the bottom.
@@ -47,7 +47,7 @@ TEST(AutoPlayerTest, TheKeptSideFollowsTheFishRules) {
         PoolSnapshot pool = Square();
         pool.fish = c.fish;
         pool.saveFishRules = c.saveFish;
-        EXPECT_EQ(app::PredictKeptSide(pool, 0, {-5, 1}, 2, {5, 1}), c.kept) << c.what;
+        EXPECT_EQ(game::bot::PredictKeptSide(pool, 0, {-5, 1}, 2, {5, 1}), c.kept) << c.what;
     }
 }
 
@@ -57,24 +57,26 @@ TEST(AutoPlayerTest, ThePredictionIsTheGamesCut) {
     // origin the right side measures 100 against 60: with no fish the game keeps the right side.
     PoolSnapshot pool;
     pool.corners = {{0, -5}, {0, 5}, {10, 5}, {10, -5}};
-    const auto cut = app::PredictCut(pool, 1, {5, 5}, 3, {7, -5});
+    const auto cut = game::bot::PredictCut(pool, 1, {5, 5}, 3, {7, -5});
     ASSERT_TRUE(cut);
     EXPECT_FLOAT_EQ(platform::Polygon::Area(cut->ringA), 60.0f);
     EXPECT_FLOAT_EQ(platform::Polygon::Area(cut->ringB), 40.0f);
     EXPECT_FLOAT_EQ(cut->measureA, 60.0f);
     EXPECT_FLOAT_EQ(cut->measureB, 100.0f);
-    EXPECT_EQ(app::PredictKeptSide(pool, 1, {5, 5}, 3, {7, -5}), KeptSide::B);
-    EXPECT_EQ(app::PredictKeptSide(pool, 3, {7, -5}, 1, {5, 5}), KeptSide::B) << "drawn upwards";
-    EXPECT_EQ(app::PredictKeptSide(pool, 0, {0, 1}, 1, {0, 5}), KeptSide::NoCut) << "along a fence";
+    EXPECT_EQ(game::bot::PredictKeptSide(pool, 1, {5, 5}, 3, {7, -5}), KeptSide::B);
+    EXPECT_EQ(game::bot::PredictKeptSide(pool, 3, {7, -5}, 1, {5, 5}), KeptSide::B)
+        << "drawn upwards";
+    EXPECT_EQ(game::bot::PredictKeptSide(pool, 0, {0, 1}, 1, {0, 5}), KeptSide::NoCut)
+        << "along a fence";
 }
 
 TEST(AutoPlayerTest, ThePlanKeepsEveryFishAndStartsOutsideThePool) {
     PoolSnapshot pool = Square();
     pool.fish = {{{-2, -2}, false, true}, {{3, 1}, false, false}};
-    const auto plan = app::PlanCut(pool, 42);
+    const auto plan = game::bot::PlanCut(pool, 42);
     ASSERT_TRUE(plan);
     const bool inOrder = plan->fence1 < plan->fence2;
-    EXPECT_NE(app::PredictKeptSide(
+    EXPECT_NE(game::bot::PredictKeptSide(
                   pool, std::min(plan->fence1, plan->fence2), inOrder ? plan->p1 : plan->p2,
                   std::max(plan->fence1, plan->fence2), inOrder ? plan->p2 : plan->p1),
               KeptSide::Lost);
@@ -88,10 +90,10 @@ TEST(AutoPlayerTest, ThePlanKeepsEveryFishAndStartsOutsideThePool) {
                                                    plan->p1, plan->p2, fish.position)),
                   1.5f);
 
-    const auto again = app::PlanCut(pool, 42);
+    const auto again = game::bot::PlanCut(pool, 42);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->start, plan->start) << "the same seed gives the same plan";
-    EXPECT_FALSE(app::PlanCut(pool, 42, 600, [](glm::vec2) { return false; }))
+    EXPECT_FALSE(game::bot::PlanCut(pool, 42, 600, [](glm::vec2) { return false; }))
         << "nowhere to put the finger";
 }
 
@@ -100,7 +102,7 @@ TEST(AutoPlayerTest, ALineThroughTheNotchOfAPoolIsNeverPlanned) {
     pool.corners = {{-6, -5}, {-6, 5}, {-2, 5}, {-2, 0}, {2, 0}, {2, 5}, {6, 5}, {6, -5}};
     pool.fish = {{{0, -3}, false, false}};
     for (std::uint32_t seed = 0; seed < 20; ++seed) {
-        const auto plan = app::PlanCut(pool, seed);
+        const auto plan = game::bot::PlanCut(pool, seed);
         ASSERT_TRUE(plan) << seed;
         const glm::vec2 middle = (plan->p1 + plan->p2) * 0.5f;
         EXPECT_TRUE(platform::Polygon::Contains(pool.corners, middle)) << seed;
@@ -108,7 +110,7 @@ TEST(AutoPlayerTest, ALineThroughTheNotchOfAPoolIsNeverPlanned) {
 }
 
 TEST(AutoPlayerTest, TheReportLineNamesTheOutcome) {
-    EXPECT_EQ(app::FormatReport({7, game::GameState::LoseFishOutOfBorder, 3, 0.625f, 1234}),
+    EXPECT_EQ(game::bot::FormatReport({7, game::GameState::LoseFishOutOfBorder, 3, 0.625f, 1234}),
               "level 7 LoseFishOutOfBorder cuts 3 removed 62.5% score 1234");
 }
 
@@ -120,7 +122,7 @@ class AutoPlayerSceneTest : public input_test::GameSceneFixture {};
 
 TEST_F(AutoPlayerSceneTest, ThePlayerBotPlaysLevelAfterLevelThroughTheInput) {
     std::vector<std::string> lines;
-    app::AutoPlayer* bot = app::AutoPlayer::Install(
+    game::bot::AutoPlayer* bot = game::bot::AutoPlayer::Install(
         {.print = [&](const std::string& line) { lines.push_back(line); }});
     game::GameData::_level(1);
     platform::SceneManager::LoadScene("GameScene");
@@ -129,8 +131,8 @@ TEST_F(AutoPlayerSceneTest, ThePlayerBotPlaysLevelAfterLevelThroughTheInput) {
     ASSERT_GE(bot->reports.size(), 4u);
     EXPECT_EQ(lines.size(), bot->reports.size());
     EXPECT_EQ(bot->reports[0].level, 1);
-    for (const app::LevelReport& report : bot->reports) {
-        SCOPED_TRACE(app::FormatReport(report));
+    for (const game::bot::LevelReport& report : bot->reports) {
+        SCOPED_TRACE(game::bot::FormatReport(report));
         EXPECT_NE(report.outcome, game::GameState::Playing) << "the level came to an end";
         EXPECT_GE(report.cuts, 1);
         EXPECT_GT(report.areaRemoved, 0.0f);
