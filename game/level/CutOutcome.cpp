@@ -82,7 +82,9 @@ std::optional<CutOutcome> CutOutcome::Compute(std::span<const glm::vec2> corners
     if (mustStayA != mustStayB) {
         out.keepA = mustStayA;
     } else {
-        out.endsLevel = mustStayA;
+        // Under the save-fish rules a cut that leaves no fish to keep on either side ends the
+        // level as surely as one that leaves them on both.
+        out.endsLevel = mustStayA || saveFishRules;
         out.keepA = saveFishRules ? !(out.measureB > out.measureA) : out.measureA > out.measureB;
     }
     return out;

@@ -10,9 +10,8 @@
 // which side stays. Under the classic rules the side with fish stays; fish on both sides end the
 // level and the side with the larger measure stays (B on equal measures); with no fish at all
 // (a revive dropped them) the larger side stays and play goes on. Under the save-fish rules only
-// a fish that is not a buoy counts: the side with such a fish stays; such fish on both sides end
-// the level, and then, as with none on either side, the side with the larger measure stays (A on
-// equal measures).
+// a fish that is not a buoy counts: the side with such a fish stays; such fish on both sides, or
+// on neither, end the level, and the side with the larger measure stays (A on equal measures).
 
 #include <cstddef>
 #include <optional>
@@ -66,8 +65,8 @@ struct CutOutcome {
     std::vector<std::size_t> fishInB;
     /// The side that stays.
     bool keepA = false;
-    /// The fish rules could not decide: fish that must stay are on both sides, and the level ends
-    /// (won on a bonus level, lost otherwise).
+    /// The fish rules could not decide: fish that must stay are on both sides (or, under the
+    /// save-fish rules, on neither), and the level ends (won on a bonus level, lost otherwise).
     bool endsLevel = false;
 
     const std::vector<glm::vec2>& keptRing() const { return keepA ? ringA : ringB; }

@@ -60,8 +60,8 @@ void DestroyAll(const FenceList& ring) {
             fence->Destroy();
 }
 
-/// Ends the level for fish that must stay left on both sides: a bonus level is won, any other
-/// lost.
+/// Ends the level when the fish rules cannot tell which side stays: a bonus level is won, any
+/// other lost.
 void EndLevelForFish() {
     GameManager* manager = GameManager::Instance.get();
     if (!manager)

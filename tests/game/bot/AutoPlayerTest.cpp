@@ -41,7 +41,8 @@ TEST(AutoPlayerTest, TheKeptSideFollowsTheFishRules) {
         {"fish on both sides", {below, above}, false, KeptSide::Lost},
         {"no fish: the larger side", {}, false, KeptSide::A},
         {"save-fish: the buoy does not count", {above, buoyBelow}, true, KeptSide::B},
-        {"save-fish: a buoy only, the larger measure stays", {buoyBelow}, true, KeptSide::A},
+        {"save-fish: a buoy only, nothing to keep", {buoyBelow}, true, KeptSide::Lost},
+        {"save-fish: no fish at all", {}, true, KeptSide::Lost},
     };
     for (const Case& c : cases) {
         PoolSnapshot pool = Square();

@@ -1,3 +1,4 @@
+#include <utility>
 #include <vector>
 
 #include "game/level/CutGeometry.h"
@@ -206,14 +207,60 @@ TEST_F(SlicingTest, SaveFishRulesCutOutBuoysIntoBallsAndWinWithTheLast) {
     EXPECT_EQ(GameData::state, GameState::Win);
 }
 
-TEST_F(SlicingTest, SaveFishRulesWithAFishToKeepOnBothSidesKeepRingAOnEqualMeasures) {
+TEST_F(SlicingTest, SaveFishRulesEndTheLevelUnlessOneSideAloneHoldsAFishToKeep) {
+    // The line runs down the middle of the square: ring A is the left half, ring B the right
+    // one, and their measures are equal.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<glm::vec2, bool>> fish;  // where, and whether it is to be cut out
+        bool bonus;
+        GameState state;
+        V kept;
+    };
+    const V left{{-10, -10}, {-10, 10}, {0, 10}, {0, -10}};
+    const V right{{0, 10}, {10, 10}, {10, -10}, {0, -10}};
+    const Case cases[] = {
+        {"a fish to keep on each side",
+         {{{-5, 0}, false}, {{5, 0}, false}},
+         false,
+         GameState::LoseFishOutOfBorder,
+         left},
+        {"buoys only, one on each side",
+         {{{-5, 0}, true}, {{5, 0}, true}},
+         false,
+         GameState::LoseFishOutOfBorder,
+         left},
+        {"a buoy on one side, nothing on the other",
+         {{{5, 0}, true}},
+         false,
+         GameState::LoseFishOutOfBorder,
+         left},
+        {"no fish at all, on a bonus level", {}, true, GameState::Win, left},
+        {"the fish to keep on the right, a buoy on each side",
+         {{{5, 0}, false}, {{-5, 0}, true}, {{5, 5}, true}},
+         false,
+         GameState::Playing,
+         right},
+    };
     Switches().SaveNiceFishGameplayEnabled = true;
-    Pool(SQUARE);
-    AddFish({-5, 0});
-    AddFish({5, 0});
-    ASSERT_TRUE(Cut(1, {0, 10}, 3, {0, -10}));
-    EXPECT_EQ(GameData::state, GameState::LoseFishOutOfBorder);
-    EXPECT_EQ(Corners(), (V{{-10, -10}, {-10, 10}, {0, 10}, {0, -10}}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& fish : creator->fishes)
+            platform::Destroy(fish->gameObject());
+        creator->fishes.clear();
+        engine.Step(1.0f / 60.0f);
+        GameData::state = GameState::Playing;
+        GameData::isBonusLevel = c.bonus;
+        Pool(SQUARE);
+        for (const auto& [at, buoy] : c.fish)
+            AddFish(at, buoy);
+        ASSERT_TRUE(Cut(1, {0, 10}, 3, {0, -10}));
+        EXPECT_EQ(GameData::state, c.state);
+        EXPECT_EQ(Corners(), c.kept);
+    }
+    ASSERT_EQ(sdk->gamesFinished.size(), 4u);
+    EXPECT_FALSE(sdk->gamesFinished[2].won);
+    EXPECT_TRUE(sdk->gamesFinished[3].won);
 }
 
 TEST_F(SlicingTest, LinesThatDoNotCutTheWaterInTwoChangeNothing) {
