@@ -35,6 +35,8 @@ constexpr Color WATER_DEEP = Color::Hex(0x1f7fd6);
 constexpr Color WATER_SHALLOW = Color::Hex(0x5fd3f0);
 constexpr Color FENCE_WOOD = Color::Hex(0xb87333);
 constexpr Color LINE_WHITE = Color::Hex(0xffffff, 0.85f);
+constexpr Color LINE_SHADOW = Color::Hex(0x0b3a66, 0.35f);
+constexpr Color LINE_GLOW = Color::Hex(0xffffff, 0.3f);
 constexpr float BAR_WIDTH = 0.45f;
 constexpr float POLE_SCALE = 1.6f;  // 64-pixel post at 100 pixels a unit: about one unit
 constexpr float HAND_SCALE = 2.4f;
@@ -46,6 +48,7 @@ constexpr int ORDER_DISSOLVE = 2;
 constexpr int ORDER_OVERLAY = 3;
 constexpr int ORDER_FENCE = 10;
 constexpr int ORDER_POLE = 11;
+constexpr int ORDER_PLACEHOLDER_UNDER = 19;
 constexpr int ORDER_PLACEHOLDER = 20;
 constexpr int ORDER_HAND = 21;
 
@@ -205,6 +208,21 @@ platform::GameObject* BuildFencePlaceholder(platform::Transform* parent) {
     bar->sharedMaterial->color = LINE_WHITE;
     bar->sortingOrder = ORDER_PLACEHOLDER;
     placeholder->mesh = bar;
+    // Under the bar, stretched with it: a shadow on the water (child 0) and a soft glow (child
+    // 1), which flashes red with the bar when the line has touched a fish.
+    const auto underlay = [go](const char* name, float width, platform::Color color,
+                               glm::vec3 offset) {
+        auto* child = platform::GameObject::Create(name, go->transform());
+        child->transform()->SetLocalPosition(offset);
+        child->AddComponent<platform::MeshFilter>()->mesh = BarMesh(width);
+        auto* renderer = child->AddComponent<platform::MeshRenderer>();
+        renderer->sharedMaterial = std::make_shared<platform::Material>();
+        renderer->sharedMaterial->name = name;
+        renderer->sharedMaterial->color = color;
+        renderer->sortingOrder = ORDER_PLACEHOLDER_UNDER;
+    };
+    underlay("Shadow", BAR_WIDTH * 0.6f, LINE_SHADOW, {0.1f, 0.0f, 0.0f});
+    underlay("Glow", BAR_WIDTH * 1.4f, LINE_GLOW, glm::vec3{0.0f});
     // The drawn line reaches the fish it passes over through a trigger the size of its bar.
     go->layer = LAYER_DRAWN_FENCE;
     ApplyFishLayerCollisions();

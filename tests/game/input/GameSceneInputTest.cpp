@@ -4,7 +4,13 @@
 
 #include <string>
 
+#include "game/actors/Fish.h"
 #include "game/audio/SoundManager.h"
+#include "game/level/FencePlaceholder.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -15,6 +21,14 @@ namespace {
 
 using game::GameData;
 using game::GameState;
+
+int HitSounds() {
+    const std::string hit = game::SoundManager::Instance()->hitFence->name();
+    int n = 0;
+    for (const auto& played : platform::Audio::PlayedForTests())
+        n += played.clipName == hit;
+    return n;
+}
 
 // Level 1's pool spans x -8 to 8 and y -12 to 12, its one fish rests at (0, 5).
 
@@ -78,32 +92,102 @@ TEST_F(GameSceneFixture, ASnappedStartCutsFromTheFence) {
     EXPECT_GT(GameData::areaFilled, 0.0f);
 }
 
-TEST_F(GameSceneFixture, ALineDrawnOverTheFishOfLevelOneHoldsTheInputWithoutLosing) {
-    LoadLevel(1);
-    game::RemoteConfigLoader::ABTestConfig.DontLoseWhenCuttingFish = false;
-    const std::string hit = game::SoundManager::Instance()->hitFence->name();
-    const auto hits = [&hit] {
-        int n = 0;
-        for (const auto& played : platform::Audio::PlayedForTests())
-            n += played.clipName == hit;
-        return n;
+TEST_F(GameSceneFixture, ALineDrawnOverAFishFollowsTheTouchRules) {
+    struct Case {
+        const char* what;
+        int level;
+        bool dontLose;
+        // Expected: the input holds the rest of the touch; the level is lost.
+        bool held;
+        bool lost;
     };
-    // Across the left fence and over the resting fish at (0, 5), the finger held short of the
-    // right fence.
-    Pointer(platform::PointerAction::Down, {-11, 5});
-    for (int i = 1; i <= 10; ++i)
-        Pointer(platform::PointerAction::Move, {-11.0f + 1.3f * static_cast<float>(i), 5.0f});
-    Frames(3);
-    EXPECT_EQ(hits(), 1) << "the fish was touched once";
-    EXPECT_TRUE(input->waitForTutorial);
-    EXPECT_TRUE(input->fenceBuilt) << "the rest of the touch is ignored";
-    EXPECT_EQ(GameData::state, GameState::Playing) << "level 1 is not lost";
-    EXPECT_TRUE(sdk->gamesFinished.empty());
-    Pointer(platform::PointerAction::Up, {2, 5});
-    Frames(2);
+    const Case cases[] = {
+        {"level 1, the switch off: held for a fresh touch", 1, false, true, false},
+        {"level 1, the switch on: no effect", 1, true, false, false},
+        {"level 2, the switch off: lost", 2, false, false, true},
+        {"level 2, the switch on: no effect", 2, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadLevel(c.level);
+        game::RemoteConfigLoader::ABTestConfig.DontLoseWhenCuttingFish = c.dontLose;
+        sdk->gamesFinished.clear();
+        const int hitsBefore = HitSounds();
+        game::FencePlaceholder* line = input->fencePlaceholder.get();
+        ASSERT_NE(line, nullptr);
+        ASSERT_GT(line->transform()->childCount(), 1);
+        platform::Material& bar = line->mesh->material();
+        platform::Material& glow = line->transform()
+                                       ->GetChild(1)
+                                       ->gameObject()
+                                       ->GetComponent<platform::MeshRenderer>()
+                                       ->material();
+        const platform::Color barColor = bar.color, glowColor = glow.color;
 
-    Pointer(platform::PointerAction::Down, {-11, -4});
-    EXPECT_FALSE(input->waitForTutorial) << "a fresh touch ends the hold";
+        // From left of the pool, level with the first fish, the finger runs over it: aimed each
+        // frame at a point 0.4 above the fish and 1.5 past it, so the line crosses the fish's
+        // body, not its centre. It stays down there.
+        const game::Fish* fish = game::GameManager::Instance->levelCreator->fishes.at(0).get();
+        const auto fishAt = [fish] {
+            const glm::vec3 p = fish->transform()->position();
+            return glm::vec2{p.x, p.y};
+        };
+        const glm::vec2 start{c.level == 1 ? -11.0f : -14.5f, fishAt().y + 0.4f};
+        Pointer(platform::PointerAction::Down, start);
+        glm::vec2 target{};
+        for (int i = 1; i <= 12; ++i) {
+            target = fishAt() + glm::vec2{1.5f, 0.4f};
+            Pointer(platform::PointerAction::Move,
+                    start + (target - start) * (static_cast<float>(i) / 12.0f));
+        }
+        Frames(2);
+
+        const bool touched = !c.dontLose;
+        EXPECT_EQ(HitSounds() - hitsBefore, touched ? 1 : 0) << "the hit sound";
+        EXPECT_EQ(input->waitForTutorial, c.held);
+        EXPECT_EQ(input->fenceBuilt, c.held);
+        EXPECT_EQ(input->enabled(), !touched || c.held) << "a lost cut switches drawing off";
+        EXPECT_EQ(GameData::state, c.lost ? GameState::LoseIntersect : GameState::Playing);
+        ASSERT_EQ(sdk->gamesFinished.size(), c.lost ? 1u : 0u);
+        if (c.lost) {
+            EXPECT_FALSE(sdk->gamesFinished[0].won);
+        }
+        // The line that touched the fish flashes red, its glow with it.
+        EXPECT_EQ(bar.color.g < 0.3f, touched) << "the bar";
+        EXPECT_EQ(glow.color.g < 0.3f, touched) << "the glow";
+
+        // On to the far side of the pool: only a line that touched no rule is cut.
+        Pointer(platform::PointerAction::Move, start + (target - start) * 3.0f);
+        EXPECT_EQ(GameData::areaFilled > 0.0f, c.dontLose) << "the cut";
+        EXPECT_NE(GameData::state, c.lost ? GameState::Playing : GameState::LoseIntersect);
+        Pointer(platform::PointerAction::Up, start + (target - start) * 3.0f);
+        Frames(2);
+        if (c.held) {
+            Pointer(platform::PointerAction::Down, {-11, -4});
+            EXPECT_FALSE(input->waitForTutorial) << "a fresh touch ends the hold";
+            EXPECT_EQ(bar.color, barColor) << "and the flashing";
+            EXPECT_EQ(glow.color, glowColor);
+            Pointer(platform::PointerAction::Move, {11, -4});
+            EXPECT_GT(GameData::areaFilled, 0.0f) << "and draws again";
+            Pointer(platform::PointerAction::Up, {11, -4});
+        }
+    }
+}
+
+TEST_F(GameSceneFixture, AWinThrowsTheConfetti) {
+    LoadLevel(1);
+    platform::ParticleSystem* confetti = game::GameManager::Instance->winParticles.get();
+    ASSERT_NE(confetti, nullptr);
+    EXPECT_FALSE(confetti->isPlaying());
+    Drag({-11, -4}, {11, -4});
+    Drag({-11, 1}, {11, 1});
+    Drag({-5, 15}, {-5, -15});
+    Drag({5, -15}, {5, 15});
+    Drag({11, 10}, {-11, 10});
+    EXPECT_EQ(GameData::state, GameState::Win);
+    EXPECT_TRUE(confetti->isPlaying());
+    Frames(6);
+    EXPECT_GT(confetti->particleCount(), 0);
 }
 
 TEST_F(GameSceneFixture, TheFirstTouchOverAControlNeitherStartsPlayNorDraws) {
