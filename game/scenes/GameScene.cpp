@@ -29,8 +29,8 @@ namespace {
 constexpr glm::vec3 CAMERA_POSITION{0.0f, -7.0f, -52.0f};
 constexpr float CAMERA_FIELD_OF_VIEW = 60.0f;
 constexpr int FISH_SKIN_COUNT = 7;
-/// The win's confetti rises from below the middle of the view, in front of the pool.
-constexpr glm::vec3 WIN_PARTICLES_FROM_CAMERA{0.0f, -6.0f, 40.0f};
+/// The win's confetti rises from the middle of the view, in front of the pool.
+constexpr glm::vec3 WIN_PARTICLES_FROM_CAMERA{0.0f, -2.0f, 40.0f};
 /// Over the pool, its fish and the falling balls.
 constexpr int WIN_PARTICLES_ORDER = 40;
 

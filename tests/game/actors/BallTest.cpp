@@ -38,7 +38,7 @@ TEST_F(BallTest, VibrationAndSoundAreSharedByBallsWithinTheLock) {
     EXPECT_EQ(platform::Haptics::PulsesForTests()[0].kind, platform::HapticKind::Light);
     EXPECT_EQ(TakeSounds().size(), 1u);
 
-    Run(Ball::TIME_BETWEEN_VIBRATIONS);
+    Run(0.2f);
     Drop(2);
     Run(STEP);
     ASSERT_EQ(Pulses(), 2);
@@ -52,7 +52,7 @@ TEST_F(BallTest, ReleaseHappensOnceAndMovesTheBallUnderTheCup) {
     auto* key = platform::GameObject::Create("Key")->AddComponent<CountingKey>();
     ball->ShowAsKey(key);
     EXPECT_EQ(key->transform()->parent(), ball->transform());
-    EXPECT_EQ(key->transform()->localPosition(), glm::vec3(0.0f, 0.0f, Ball::KEY_LOCAL_Z));
+    EXPECT_EQ(key->transform()->localPosition(), glm::vec3(0.0f, 0.0f, -2.0f));
     engine.Step(0.0f);
     EXPECT_FALSE(ball->ballInWater->activeSelf()) << "the key shows instead";
 
@@ -67,6 +67,19 @@ TEST_F(BallTest, ReleaseHappensOnceAndMovesTheBallUnderTheCup) {
     ball->OutOfBorder();
     EXPECT_EQ(ball->transform()->parent(), elsewhere->transform());
     EXPECT_EQ(key->activations, 1);
+    EXPECT_EQ(key->collections, 0);
+}
+
+TEST_F(BallTest, AKeyBallInTheCupCollectsItsKey) {
+    MakeCup();
+    Ball* ball = Make(game::BALL_PLUS1_TEMPLATE, MouthPoint());
+    auto* key = platform::GameObject::Create("Key")->AddComponent<CountingKey>();
+    ball->ShowAsKey(key);
+    ball->OutOfBorder();
+    Run(STEP);
+    EXPECT_EQ(game::GameData::ballsInCup, 1);
+    EXPECT_EQ(key->activations, 1);
+    EXPECT_EQ(key->collections, 1);
 }
 
 TEST_F(BallTest, OrdinaryBallsKeepTheirLookMultipliersStopGlinting) {

@@ -101,8 +101,8 @@ TEST_F(CupTest, GemAddsOneSavedDiamondAndItsCountAboveTheCup) {
     platform::GameObject* count = platform::GameObject::Find("GemCount");
     ASSERT_NE(count, nullptr);
     const glm::vec3 at = count->transform()->position();
-    EXPECT_FLOAT_EQ(at.z, game::Ball::GEM_COUNT_Z);
-    EXPECT_LE(std::abs(at.x - MouthPoint().x), game::Ball::GEM_COUNT_SPREAD + 0.2f);
+    EXPECT_FLOAT_EQ(at.z, -10.0f);
+    EXPECT_LE(std::abs(at.x - MouthPoint().x), 4.0f + 0.2f);
 }
 
 TEST_F(CupTest, AnObjectWithoutABallChangesNothing) {

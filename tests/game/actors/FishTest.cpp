@@ -167,7 +167,7 @@ TEST_F(FishTest, SwimmersStayInTheWaterOfEveryPool) {
             }
         }
         // Swimming, not stuck: about five units a second for each fish.
-        EXPECT_GT(travelled, 0.8f * Fish::SPEED * 60.0f * static_cast<float>(fish.size()));
+        EXPECT_GT(travelled, 0.8f * 5.0f * 60.0f * static_cast<float>(fish.size()));
         for (Fish* f : fish)
             platform::Destroy(f->gameObject());
         platform::Destroy(pool->gameObject());
@@ -181,7 +181,7 @@ TEST_F(FishTest, LongFramesMoveAFishAtMostHalfAUnit) {
     for (const float frame : {0.05f, 0.1f, 0.3f}) {
         const float y = fish->transform()->position().y;
         engine.Step(frame);
-        EXPECT_NEAR(fish->transform()->position().y - y, Fish::SPEED * std::min(frame, 0.1f), 1e-4f)
+        EXPECT_NEAR(fish->transform()->position().y - y, 5.0f * std::min(frame, 0.1f), 1e-4f)
             << frame;
     }
 }
@@ -234,7 +234,7 @@ TEST_F(FishTest, BounceTakesTheReflectionIntoWaterOrElseTheLastOfTwentyFiveDraws
         glm::vec2 expected = platform::Vec::Reflect(heading, {0, -1});
         platform::Random::InitState(77);
         if (!c.reflects) {
-            for (int i = 0; i < Fish::MAX_DIRECTION_DRAWS; ++i)
+            for (int i = 0; i < 25; ++i)
                 expected = platform::Vec::Normalized(platform::Random::InsideUnitCircle());
         }
         const platform::RandomState after = platform::Random::GetState();
@@ -252,8 +252,8 @@ TEST_F(FishTest, BounceTakesTheReflectionIntoWaterOrElseTheLastOfTwentyFiveDraws
         EXPECT_NEAR(Heading(fish).y, expected.y, 1e-3f);
         EXPECT_NEAR(fish->transform()->forward().z, 1.0f, 1e-3f) << "still faces the pool";
         const glm::vec3 moved = fish->transform()->position() - start;
-        EXPECT_NEAR(moved.x, Fish::BOUNCE_DISTANCE * expected.x, 1e-3f);
-        EXPECT_NEAR(moved.y, Fish::BOUNCE_DISTANCE * expected.y, 1e-3f);
+        EXPECT_NEAR(moved.x, 0.5f * expected.x, 1e-3f);
+        EXPECT_NEAR(moved.y, 0.5f * expected.y, 1e-3f);
         for (auto* go : {fish->gameObject(), wall->gameObject(), pool->gameObject()})
             platform::Destroy(go);
         engine.Step(FRAME);
@@ -488,7 +488,7 @@ TEST_F(FishTest, TeleportedFishSwimAgainOnlyFromFourSecondsAndOnlyIfTheySwim) {
                 placed = swimmer->transform()->position();
                 EXPECT_EQ(swimmer->transform()->parent(), to->transform());
                 EXPECT_TRUE(swimmer->IsInWater(*placed));
-                EXPECT_NEAR(placed->z, Fish::DEPTH, 1e-4f);
+                EXPECT_NEAR(placed->z, -3.0f, 1e-4f);
                 EXPECT_EQ(portals(to), 2);
             }
             EXPECT_EQ(swimmer->transform()->position(), *placed) << "no swimming at " << elapsed;

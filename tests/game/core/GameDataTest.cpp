@@ -10,6 +10,7 @@
 
 #include "game/core/RemoteConfigLoader.h"
 #include "platform/base/Random.h"
+#include "platform/services/Haptics.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/StableHash.h"
 #include "tests/support/CoreTestSupport.h"
@@ -99,6 +100,18 @@ TEST_F(GameDataTest, WritesSurviveARestartWithTheirChecks) {
     EXPECT_EQ(PlayerPrefs::GetInt("totalScore-check"), platform::StableHash32Signed("5000000123"));
     EXPECT_TRUE(GameData::vibration());
     EXPECT_EQ(PlayerPrefs::GetInt("vibration"), 1);
+}
+
+TEST_F(GameDataTest, TheVibrationPreferenceSwitchesTheHaptics) {
+    for (const bool saved : {true, false}) {
+        SCOPED_TRACE(saved);
+        PlayerPrefs::SetInt("vibration", saved ? 1 : 0);
+        platform::Haptics::SetEnabled(!saved);
+        GameData::Init();
+        EXPECT_EQ(platform::Haptics::IsEnabled(), saved) << "read at start-up";
+        GameData::vibration(!saved);
+        EXPECT_EQ(platform::Haptics::IsEnabled(), !saved) << "written from the settings";
+    }
 }
 
 TEST_F(GameDataTest, TamperedTotalScoreReadsZero) {

@@ -1,10 +1,13 @@
 #include <vector>
 
+#include "game/actors/Cup.h"
 #include "game/level/CutGeometry.h"
+#include "game/scenes/BallTemplates.h"
 #include "game/ui/GameCanvas.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Transform.h"
+#include "platform/services/Haptics.h"
 #include "platform/ui/Image.h"
 #include "tests/support/CutFixture.h"
 
@@ -53,6 +56,47 @@ TEST_F(GameFlowTest, TheLastMoveWaitsForTheIdleCupThenJudgesByStars) {
     }
 }
 
+TEST_F(GameFlowTest, TheLastMoveIsJudgedNoSoonerThanTwoAndAHalfSecondsAfterIt) {
+    GameData::moves = 1;
+    GameData::starsInLevel = 0;
+    GameData::isCupActive = false;  // idle from the start
+    manager->DecreaseMoves();
+    Run(2.4f);
+    EXPECT_EQ(GameData::state, GameState::Playing);
+    Run(0.5f);
+    EXPECT_EQ(GameData::state, GameState::LoseByMoves);
+}
+
+TEST_F(GameFlowTest, AnEndedLevelVibratesUnlessWonWithThreeStarsAndCountsItsKind) {
+    struct Case {
+        bool win;
+        int stars;
+        int pulses;
+    };
+    const Case cases[] = {
+        {true, 0, 1}, {true, 2, 1}, {true, 3, 0}, {false, 0, 1}, {false, 3, 1},
+    };
+    GameData::vibration(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.win ? "won" : "lost") << " with " << c.stars);
+        GameData::state = GameState::Playing;
+        GameData::starsInLevel = c.stars;
+        const std::size_t pulsesBefore = platform::Haptics::PulsesForTests().size();
+        const int wins = GameData::winRate, fails = GameData::failRate;
+        if (c.win)
+            manager->Win();
+        else
+            manager->Lose(GameState::LoseByMoves);
+        const auto& pulses = platform::Haptics::PulsesForTests();
+        ASSERT_EQ(pulses.size() - pulsesBefore, static_cast<std::size_t>(c.pulses));
+        if (c.pulses > 0) {
+            EXPECT_TRUE(pulses.back().felt);
+        }
+        EXPECT_EQ(GameData::winRate - wins, c.win ? 1 : 0);
+        EXPECT_EQ(GameData::failRate - fails, c.win ? 0 : 1);
+    }
+}
+
 TEST_F(GameFlowTest, WinAndLoseActOnlyWhilePlaying) {
     GameData::_level(4);
     GameData::Reset();
@@ -95,6 +139,9 @@ TEST_F(GameFlowTest, APassedPoolShowsAnAdvertThenBuildsTheNextOneAbove) {
     auto* cameraObject = platform::GameObject::Create("Main Camera");
     cameraObject->tag = "MainCamera";
     platform::Camera* camera = cameraObject->AddComponent<platform::Camera>();
+    game::RegisterBallTemplates();
+    platform::GameObject* cup = platform::Instantiate(game::CUP_TEMPLATE);
+    manager->cup = cup->GetComponent<game::Cup>();
     sdk->script.holdAdverts = true;
     GameData::_level(6);
     GameData::Reset();
@@ -104,6 +151,8 @@ TEST_F(GameFlowTest, APassedPoolShowsAnAdvertThenBuildsTheNextOneAbove) {
     Pool(SQUARE);
     game::Fish* fish = AddFish({-5, 0});
     game::LevelSegment* first = segment();
+    engine.Step(0.0f);  // the cup takes its place
+    const float cupY = cup->transform()->position().y;
 
     ASSERT_TRUE(Cut(1, {-2, 10}, 3, {-2, -10}));  // half the first pool's measure
     EXPECT_EQ(GameData::segmentsPassed, 1);
@@ -119,10 +168,17 @@ TEST_F(GameFlowTest, APassedPoolShowsAnAdvertThenBuildsTheNextOneAbove) {
     EXPECT_EQ(GameData::areaFilled, 0.0f);
     EXPECT_EQ(GameData::state, GameState::Playing);
     const float cameraY = camera->transform()->position().y;
+    EXPECT_FLOAT_EQ(cup->transform()->position().y, cupY - 50.0f)
+        << "the cup goes down with the view";
     EXPECT_EQ(creator->fishes.size(), 2u);  // the new pool brings one more
 
-    Run(4.5f);
+    Run(2.5f);
+    const float gliding = cup->transform()->position().y;
+    EXPECT_GT(gliding, cupY - 50.0f);
+    EXPECT_LT(gliding, cupY) << "and glides back up over 3 s after a second";
+    Run(2.0f);
     EXPECT_NEAR(camera->transform()->position().y, cameraY + 50.0f, 1e-3f);
+    EXPECT_NEAR(cup->transform()->position().y, cupY, 1e-3f);
     EXPECT_EQ(first->transform()->localScale(), glm::vec3(0.0f));
     // The fish has swum through the portal into the new pool.
     EXPECT_EQ(fish->levelSegment.get(), segment());
@@ -137,14 +193,20 @@ TEST_F(GameFlowTest, ProgressFillsTheGaugeAndPassesOnlyBeyondTheDifficulty) {
         float difficulty, removed, gauge;
         int diamonds, passed;
         GameState state;
+        int segments = 1;
     };
     const Case cases[] = {
         {0.8f, 0.4f, 0.25f, 40, 0, GameState::Playing},
         {0.4f, 0.4f, 0.5f, 40, 0, GameState::Playing},  // exactly the goal is not enough
         {0.3f, 0.4f, 0.5f, 40, 1, GameState::Win},
+        {0.3f, 0.4f, 0.0f, 40, 1, GameState::Playing, 2},  // the next pool starts empty
     };
+    Pool(SQUARE);
+    AddFish({-5, 0});
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.difficulty << " of " << c.segments);
         GameData::state = GameState::Playing;
+        GameData::segments = c.segments;
         GameData::segmentsPassed = 0;
         GameData::difficulty = c.difficulty;
         GameData::area = 100.0f;

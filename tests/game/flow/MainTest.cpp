@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "game/audio/SoundManager.h"
 #include "game/core/EngineOptions.h"
@@ -62,7 +64,14 @@ TEST_F(MainTest, StartUpMakesThePersistentObjects) {
     EXPECT_EQ(platform::SceneManager::ActiveSceneName(), "GameScene");
     EXPECT_EQ(Main::Instance(), main) << "Main survives scene loads";
     EXPECT_NE(platform::FindObjectOfType<game::RemoteConfigLoader>(), nullptr);
-    EXPECT_NE(platform::FindObjectOfType<game::SoundManager>(), nullptr)
+    EXPECT_NE(platform::FindObjectOfType<game::SoundManager>(), nullptr);
+    const std::string music = game::SoundManager::Instance()->musicSource.clip->name();
+    const auto& played = platform::Audio::PlayedForTests();
+    EXPECT_EQ(std::count_if(played.begin(), played.end(),
+                            [&music](const platform::PlayRecord& p) {
+                                return p.kind == platform::PlayKind::Music && p.clipName == music;
+                            }),
+              1)
         << "the music was started before the first frame";
 }
 

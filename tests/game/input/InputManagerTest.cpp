@@ -86,15 +86,15 @@ TEST_F(InputManagerTest, WhileDrawingTheMarkersLineAndHandFollowTheFinger) {
     const glm::vec3 start = input->pole1->transform()->position();
     const glm::vec3 finger = input->pole2->transform()->position();
     EXPECT_NEAR(start.x, -8.0f, 1e-3f);
-    EXPECT_NEAR(start.z, InputManager::TOUCH_PLANE_Z, 1e-3f);
+    EXPECT_NEAR(start.z, -5.0f, 1e-3f);
     EXPECT_NEAR(finger.x, -2.0f, 1e-3f);
     const platform::Transform* line = input->line->transform();
     EXPECT_NEAR(line->position().x, -5.0f, 1e-3f) << "halfway";
     EXPECT_NEAR(line->localScale().y, 6.0f, 1e-3f);
     EXPECT_NEAR(line->up().x, 1.0f, 1e-4f) << "local y along the line";
     const glm::vec3 hand = input->gesture->transform()->position();
-    EXPECT_NEAR(hand.x, finger.x + InputManager::HAND_OFFSET.x, 1e-3f);
-    EXPECT_NEAR(hand.z, finger.z + InputManager::HAND_OFFSET.z, 1e-3f);
+    EXPECT_NEAR(hand.x, finger.x + 2.0f, 1e-3f);
+    EXPECT_NEAR(hand.z, finger.z + -1.92f, 1e-3f);
 
     ASSERT_TRUE(PlaceholderShown()) << "one fence crossed: the placeholder shows";
     EXPECT_EQ(input->fence.get(), ring[LEFT]);
@@ -133,7 +133,7 @@ TEST_F(InputManagerTest, ATouchNearAFenceSnapsOntoItAndCutsFromThere) {
             const glm::vec3 start = input->pole1->transform()->position();
             EXPECT_NEAR(start.x, -5.0f, 1e-4f) << "onto the fence's line";
             EXPECT_NEAR(start.y, 2.0f, 1e-4f);
-            EXPECT_EQ(start.z, InputManager::TOUCH_PLANE_Z);
+            EXPECT_EQ(start.z, -5.0f);
             EXPECT_EQ(input->fence.get(), ring[LEFT]);
         }
         Lift({x, 2});

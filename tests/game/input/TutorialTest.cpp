@@ -25,13 +25,12 @@ TEST_F(TutorialTest, TheHandSlidesAcrossThePoolAgainAndAgainUntilHidden) {
     Tutorial::Show();
     EXPECT_TRUE(tutorial->isActive);
     platform::Transform* hand = tutorial->gesture->transform();
-    EXPECT_EQ(hand->localPosition(), Tutorial::HAND_START);
+    EXPECT_EQ(hand->localPosition(), glm::vec3(-8.89f, 5.75f, -4.26f));
     Frames(60);
-    EXPECT_NEAR(hand->localPosition().x, (Tutorial::HAND_START.x + Tutorial::HAND_END.x) * 0.5f,
-                0.2f)
+    EXPECT_NEAR(hand->localPosition().x, (-8.89f + 10.0f) * 0.5f, 0.2f)
         << "halfway after one second, linear";
     Frames(61);
-    EXPECT_LT(hand->localPosition().x, Tutorial::HAND_START.x + 1.0f) << "and round again";
+    EXPECT_LT(hand->localPosition().x, -8.89f + 1.0f) << "and round again";
 
     Tutorial::Hide();
     EXPECT_FALSE(tutorial->isActive);

@@ -125,7 +125,7 @@ TEST_F(LevelCreatorTest, ClassicFishCountsByLevelBand) {
             EXPECT_EQ(n.buoys, 0);
             // More than three fish make the pool easier (0.7 with the default switches).
             if (!c.adaptive && !c.sequenced) {
-                const float drop = n.total > 3 ? LevelCreator::DIFFICULTY_DROP_MANY_FISH : 0.0f;
+                const float drop = n.total > 3 ? 0.075f : 0.0f;
                 EXPECT_NEAR(GameData::difficulty, 0.7f - drop, 1e-5f) << "level " << level;
             }
         }

@@ -1,8 +1,13 @@
+#include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "game/audio/SoundManager.h"
+
 #include "game/level/CutGeometry.h"
 #include "game/level/PolygonGenerator.h"
+#include "platform/audio/Audio.h"
 #include "platform/base/Random.h"
 #include "platform/geometry/Polygon.h"
 #include "platform/physics/PolygonCollider2D.h"
@@ -167,6 +172,79 @@ TEST_F(SlicingTest, NoFishOnEitherSideKeepsTheLargerSideAndPlayGoesOn) {
     EXPECT_EQ(GameData::state, GameState::Playing);
     EXPECT_FLOAT_EQ(game::CutGeometry::TrueArea(creator->fences), 240.0f);
     ExpectClosedRing();
+}
+
+TEST_F(SlicingTest, EveryCutSoundsCountsAMoveAndFromTheThirdOnMayShowAnAdvert) {
+    struct Case {
+        const char* what;
+        int level;
+        bool advertSwitch, moveBased;
+        // Interstitials asked for so far, after each of four cuts.
+        std::vector<int> adverts;
+    };
+    const Case cases[] = {
+        {"level 3, the switch on", 3, true, true, {0, 0, 1, 2}},
+        {"level 2, the switch on", 2, true, false, {0, 0, 0, 0}},
+        {"level 3, the switch off", 3, false, true, {0, 0, 0, 0}},
+    };
+    const game::AudioClipArray& slice = game::SoundManager::Instance()->slice;
+    const auto slices = [&slice] {
+        int n = 0;
+        for (const auto& played : platform::Audio::PlayedForTests())
+            for (const auto& clip : slice.clips)
+                n += played.clipName == clip->name();
+        return n;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameData::level = c.level;
+        GameData::slices = 0;
+        GameData::isMoveBased = c.moveBased;
+        GameData::moves = 10;
+        Switches().FSTriggerOnSliceEnabled = c.advertSwitch;
+        const int advertsBefore = sdk->interstitialsRequested;
+        const int soundsBefore = slices();
+        for (const auto& fish : creator->fishes)
+            platform::Destroy(fish->gameObject());
+        creator->fishes.clear();
+        Pool(SQUARE);
+        AddFish({-8, 0});
+        for (int cut = 0; cut < 4; ++cut) {
+            // A strip off the right side each time.
+            const float x = 8.0f - 2.0f * static_cast<float>(cut);
+            ASSERT_TRUE(Cut(1, {x, 10}, 3, {x, -10}));
+            EXPECT_EQ(sdk->interstitialsRequested - advertsBefore,
+                      c.adverts[static_cast<std::size_t>(cut)])
+                << "after cut " << cut + 1;
+            EXPECT_EQ(GameData::moves, c.moveBased ? 9 - cut : 10);
+            EXPECT_EQ(slices() - soundsBefore, cut + 1) << "the slice sound";
+        }
+        EXPECT_EQ(platform::Time::timeScale(), 1.0f) << "the closed advert gives the time back";
+        engine.Step(1.0f / 60.0f);
+    }
+}
+
+TEST_F(SlicingTest, AFreedFishNeverTurnsIntoTheLastBallTemplate) {
+    Switches().SaveNiceFishGameplayEnabled = true;
+    std::vector<std::string> made;
+    const auto named = [&made](std::string name) {
+        return platform::Template{name, [&made, name](platform::Transform* parent) {
+                                      made.push_back(name);
+                                      return platform::GameObject::Create(name, parent);
+                                  }};
+    };
+    creator->ballSpawnedOnSavedFish_prefabs = {named("first"), named("second"), named("last")};
+    Pool(SQUARE);
+    std::vector<game::Fish*> freed;
+    for (int i = 0; i < 40; ++i)
+        freed.push_back(AddFish({-9.0f + 0.45f * static_cast<float>(i), 0.0f}, true));
+    creator->SplashFishes(freed);
+    for (int frame = 0; frame < 150; ++frame)
+        engine.Step(1.0f / 60.0f);
+    ASSERT_GE(made.size(), 40u) << "one ball at least from each fish";
+    EXPECT_GT(std::count(made.begin(), made.end(), "first"), 0);
+    EXPECT_GT(std::count(made.begin(), made.end(), "second"), 0);
+    EXPECT_EQ(std::count(made.begin(), made.end(), "last"), 0);
 }
 
 int ballsMade = 0;
