@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 
 #include "game/actors/Cup.h"
+#include "game/actors/GroundBackdrop.h"
+#include "game/actors/LevelColors.h"
 #include "game/flow/GameManager.h"
 #include "game/input/InputManager.h"
 #include "game/level/FencePlaceholder.h"
@@ -16,8 +18,12 @@
 #include "game/scenes/CheerUpTemplates.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/InputTemplates.h"
+#include "game/scenes/LevelSchemes.h"
 #include "game/scenes/LevelTemplates.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
@@ -28,14 +34,63 @@ namespace {
 constexpr glm::vec3 CAMERA_POSITION{0.0f, -7.0f, -52.0f};
 constexpr float CAMERA_FIELD_OF_VIEW = 60.0f;
 constexpr int FISH_SKIN_COUNT = 7;
+// The ground: a plane behind the pool plane, carried by the camera so that it fills the view
+// wherever the view moves; drawn as the camera's clear colour (GroundBackdrop).
+constexpr float GROUND_DISTANCE = 52.5f;
+constexpr float GROUND_HALF_SIZE = 60.0f;
+constexpr int ORDER_GROUND_PLANE = -10;
 
-void BuildCamera() {
+platform::MeshPtr GroundMesh() {
+    auto mesh = std::make_shared<platform::Mesh>();
+    mesh->name = "Ground";
+    const float h = GROUND_HALF_SIZE;
+    mesh->vertices = {{-h, -h, 0.0f}, {h, -h, 0.0f}, {h, h, 0.0f}, {-h, h, 0.0f}};
+    mesh->triangles = {0, 1, 2, 0, 2, 3};
+    mesh->RecalculateNormals();
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+platform::Camera* BuildCamera() {
     auto* go = platform::GameObject::Create("Main Camera");
     go->tag = "MainCamera";
     go->transform()->SetPosition(CAMERA_POSITION);
     auto* camera = go->AddComponent<platform::Camera>();
     camera->fieldOfView = CAMERA_FIELD_OF_VIEW;
     camera->backgroundColor = platform::Color::Hex(0x8fd18a);
+    return camera;
+}
+
+platform::MeshRenderer* BuildGround(platform::Camera* camera) {
+    auto* go = platform::GameObject::Create("Ground", camera->transform());
+    go->transform()->SetLocalPosition({0.0f, 0.0f, GROUND_DISTANCE});
+    go->AddComponent<platform::MeshFilter>()->mesh = GroundMesh();
+    auto* renderer = go->AddComponent<platform::MeshRenderer>();
+    renderer->sharedMaterial = std::make_shared<platform::Material>();
+    renderer->sharedMaterial->color = camera->backgroundColor;
+    renderer->sortingOrder = ORDER_GROUND_PLANE;
+    auto* backdrop = go->AddComponent<GroundBackdrop>();
+    backdrop->camera = camera;
+    backdrop->ground = renderer;
+    return renderer;
+}
+
+void BuildLevelColors(platform::MeshRenderer* ground, platform::GameObject* cup) {
+    auto* colors = platform::GameObject::Create("LevelColors")->AddComponent<LevelColors>();
+    colors->levelSchemes = DefaultLevelSchemes();
+    colors->bonusLevelScheme = BonusLevelScheme();
+    colors->ground = ground;
+    colors->water = SharedWaterMaterial();
+    colors->fence = SharedFenceMaterial();
+    if (cup) {
+        for (const char* slide : {"SlideLeft/Picture", "SlideRight/Picture"})
+            if (platform::Transform* t = cup->transform()->Find(slide))
+                colors->slides.emplace_back(
+                    t->gameObject()->GetComponent<platform::MeshRenderer>());
+        if (platform::Transform* body = cup->transform()->Find("CupMesh"))
+            if (auto* r = body->gameObject()->GetComponent<platform::MeshRenderer>())
+                colors->cup = r->sharedMaterial;
+    }
 }
 
 LevelCreator* BuildLevelCreator() {
@@ -60,10 +115,13 @@ LevelCreator* BuildLevelCreator() {
 }
 
 void BuildGameScene() {
-    BuildCamera();
+    ResetLevelMaterials();
+    platform::Camera* camera = BuildCamera();
+    platform::MeshRenderer* ground = BuildGround(camera);
     LevelCreator* creator = BuildLevelCreator();
     auto* manager = platform::GameObject::Create("GameManager")->AddComponent<GameManager>();
     manager->levelCreator = creator;
+    manager->ground = ground->transform();
     if (InputManager* input = CreateInputManager()) {
         platform::Ref<LevelCreator> cutter(creator);
         input->connect = [cutter](Fence& fence1, Fence& fence2, FencePlaceholder& placeholder) {
@@ -74,6 +132,9 @@ void BuildGameScene() {
             platform::Instantiate(platform::Resources::Load(CUP_TEMPLATE))) {
         cup->transform()->SetPosition({0.0f, CUP_Y, 0.0f});
         manager->cup = cup->GetComponent<Cup>();
+        BuildLevelColors(ground, cup);
+    } else {
+        BuildLevelColors(ground, nullptr);
     }
 }
 
