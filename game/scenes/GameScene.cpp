@@ -10,12 +10,14 @@
 #include "game/actors/Cup.h"
 #include "game/actors/GroundBackdrop.h"
 #include "game/actors/LevelColors.h"
+#include "game/actors/PoolDressing.h"
 #include "game/flow/GameManager.h"
 #include "game/input/InputManager.h"
 #include "game/level/FencePlaceholder.h"
 #include "game/level/LevelCreator.h"
 #include "game/scenes/BallTemplates.h"
 #include "game/scenes/CheerUpTemplates.h"
+#include "game/scenes/DecorationTemplates.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/InputTemplates.h"
 #include "game/scenes/LevelSchemes.h"
@@ -122,6 +124,12 @@ void BuildGameScene() {
     auto* manager = platform::GameObject::Create("GameManager")->AddComponent<GameManager>();
     manager->levelCreator = creator;
     manager->ground = ground->transform();
+    auto* dressing = platform::GameObject::Create("PoolDressing")->AddComponent<PoolDressing>();
+    dressing->levelCreator = creator;
+    dressing->diamond_prefab = TemplateByName(DIAMOND_TEMPLATE);
+    dressing->seed_prefab = TemplateByName(SEED_TEMPLATE);
+    dressing->grass_prefabs = {TemplateByName(GRASS_BIG_TEMPLATE),
+                               TemplateByName(GRASS_SMALL_TEMPLATE)};
     if (InputManager* input = CreateInputManager()) {
         platform::Ref<LevelCreator> cutter(creator);
         input->connect = [cutter](Fence& fence1, Fence& fence2, FencePlaceholder& placeholder) {
@@ -142,6 +150,7 @@ void BuildGameScene() {
 
 void RegisterGameScene() {
     RegisterLevelTemplates();
+    RegisterDecorationTemplates();
     platform::SceneManager::RegisterScene("GameScene", BuildGameScene);
 }
 
