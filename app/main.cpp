@@ -8,11 +8,12 @@
 
 #include "game/bot/AutoPlayer.h"
 #include "game/core/GameData.h"
+#include "game/core/Version.h"
+#include "game/scenes/RenderTestScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/StartUp.h"
 #include "platform/audio/Audio.h"
 #include "platform/base/Application.h"
-#include "platform/render/RenderTestScene.h"
 #include "platform/render/RunLoop.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Haptics.h"
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     app.add_flag("--autoplay", autoplay, "Let the player bot play level after level");
     app.add_flag("--render-test", renderTest, "Show the renderer's test scene instead of the game");
+    app.set_version_flag("--version", std::string("drainfall ") + game::VersionText(),
+                         "Print the version and exit");
     CLI11_PARSE(app, argc, argv);
 
     if (!dataDir.empty())
@@ -55,7 +58,7 @@ int main(int argc, char** argv) {
 
     run.startup = [&] {
         if (renderTest) {
-            platform::RegisterRenderTestScene();
+            game::RegisterRenderTestScene();
             platform::SceneManager::LoadScene("RenderTest");
             return;
         }

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "platform/render/RenderTestScene.h"
+#include "game/scenes/RenderTestScene.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
 
@@ -15,7 +15,7 @@ void BM_OffscreenFrame720x1280(benchmark::State& state) {
     platform::Engine engine;
     engine.System<platform::Renderer>();
     platform::Renderer::InitOffscreen(720, 1280);
-    platform::BuildRenderTestScene({800, 40, 5, 10, false});
+    game::BuildRenderTestScene({800, 40, 5, 10, false});
     for (int i = 0; i < 30; ++i)  // warm the sprite, tint and glyph caches
         engine.Step(1.0f / 60.0f);
     for (auto _ : state)

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/Synth.h"
+#include "game/audio/SoundRecipes.h"
 
 extern char** environ;
 
@@ -154,32 +154,32 @@ BENCHMARK(BM_PeakMemoryHeadless3600Frames)
 
 // What the game's sound manager asks the synthesiser for, made on the calling thread.
 void BM_SynthesiseTheGamesEffects(benchmark::State& state) {
-    using platform::SynthSound;
+    using game::SoundRecipe;
     for (auto _ : state) {
-        for (SynthSound s :
-             {SynthSound::Click, SynthSound::Whoosh, SynthSound::Lose, SynthSound::Win,
-              SynthSound::HitFence, SynthSound::Splash, SynthSound::Highlight, SynthSound::Star})
-            benchmark::DoNotOptimize(platform::Synth::Make(s));
-        for (SynthSound s : {SynthSound::Pop, SynthSound::Bonus, SynthSound::Slice})
+        for (SoundRecipe s : {SoundRecipe::Click, SoundRecipe::Whoosh, SoundRecipe::Lose,
+                              SoundRecipe::Win, SoundRecipe::HitFence, SoundRecipe::Splash,
+                              SoundRecipe::Highlight, SoundRecipe::Star})
+            benchmark::DoNotOptimize(game::SoundRecipes::Make(s));
+        for (SoundRecipe s : {SoundRecipe::Pop, SoundRecipe::Bonus, SoundRecipe::Slice})
             for (int v = 0; v < 3; ++v)
-                benchmark::DoNotOptimize(platform::Synth::Make(s, v));
+                benchmark::DoNotOptimize(game::SoundRecipes::Make(s, v));
     }
 }
 BENCHMARK(BM_SynthesiseTheGamesEffects)->Unit(benchmark::kMillisecond);
 
 void BM_SynthesiseTheMusicLoop(benchmark::State& state) {
     for (auto _ : state)
-        benchmark::DoNotOptimize(platform::Synth::Make(platform::SynthSound::MusicLoop));
+        benchmark::DoNotOptimize(game::SoundRecipes::Make(game::SoundRecipe::MusicLoop));
 }
 BENCHMARK(BM_SynthesiseTheMusicLoop)->Unit(benchmark::kMillisecond);
 
 // Building the template from background clips: what the game's first frame pays for sound.
 void BM_AskForEveryClipInTheBackground(benchmark::State& state) {
-    using platform::SynthSound;
+    using game::SoundRecipe;
     for (auto _ : state) {
         std::vector<platform::AudioClipPtr> clips;
-        for (SynthSound s : platform::Synth::SOUNDS)
-            clips.push_back(platform::Synth::MakeInBackground(s));
+        for (SoundRecipe s : game::SoundRecipes::ALL)
+            clips.push_back(game::SoundRecipes::MakeInBackground(s));
         benchmark::DoNotOptimize(clips.data());
         state.PauseTiming();
         platform::AudioClip::FinishBackgroundWork();

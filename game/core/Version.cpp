@@ -1,5 +1,11 @@
+#include "game/core/Version.h"
+
+#ifndef DRAINFALL_VERSION
+#error "DRAINFALL_VERSION comes from the project's version in CMakeLists.txt"
+#endif
+
 namespace game {
 const char* VersionText() {
-    return "0.1";
+    return DRAINFALL_VERSION;
 }
 }  // namespace game

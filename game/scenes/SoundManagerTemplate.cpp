@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "game/audio/SoundManager.h"
+#include "game/audio/SoundRecipes.h"
 #include "game/scenes/CoreTemplates.h"
-#include "platform/audio/Synth.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Resources.h"
 
@@ -18,18 +18,16 @@ namespace game {
 namespace {
 
 using platform::AudioClipPtr;
-using platform::Synth;
-using platform::SynthSound;
 
-AudioClipPtr Clip(SynthSound sound, int variant = 0) {
-    static std::map<std::pair<SynthSound, int>, AudioClipPtr> cache;
+AudioClipPtr Clip(SoundRecipe sound, int variant = 0) {
+    static std::map<std::pair<SoundRecipe, int>, AudioClipPtr> cache;
     AudioClipPtr& clip = cache[{sound, variant}];
     if (!clip)
-        clip = Synth::MakeInBackground(sound, variant);
+        clip = SoundRecipes::MakeInBackground(sound, variant);
     return clip;
 }
 
-void Fill(AudioClipArray& array, SynthSound sound, std::initializer_list<int> variants) {
+void Fill(AudioClipArray& array, SoundRecipe sound, std::initializer_list<int> variants) {
     for (int v : variants)
         array.clips.push_back(Clip(sound, v));
 }
@@ -37,18 +35,18 @@ void Fill(AudioClipArray& array, SynthSound sound, std::initializer_list<int> va
 platform::GameObject* BuildSoundManager(platform::Transform* parent) {
     auto* go = platform::GameObject::Create(SoundManager::TEMPLATE_NAME, parent);
     auto* sm = go->AddComponent<SoundManager>();
-    sm->click = Clip(SynthSound::Click);
-    sm->whoosh = Clip(SynthSound::Whoosh);
-    sm->gameLose = Clip(SynthSound::Lose);
-    sm->gameWin = Clip(SynthSound::Win);
-    Fill(sm->ballsPop, SynthSound::Pop, {0, 1, 2});
-    Fill(sm->ballBonus, SynthSound::Bonus, {0, 1, 2});
-    sm->hitFence = Clip(SynthSound::HitFence);
-    Fill(sm->slice, SynthSound::Slice, {0, 1, 2});
-    sm->splash = Clip(SynthSound::Splash);
-    sm->fenceHighlight = Clip(SynthSound::Highlight);
-    sm->star = Clip(SynthSound::Star);
-    sm->musicSource = {Clip(SynthSound::MusicLoop), true, 0.6f};
+    sm->click = Clip(SoundRecipe::Click);
+    sm->whoosh = Clip(SoundRecipe::Whoosh);
+    sm->gameLose = Clip(SoundRecipe::Lose);
+    sm->gameWin = Clip(SoundRecipe::Win);
+    Fill(sm->ballsPop, SoundRecipe::Pop, {0, 1, 2});
+    Fill(sm->ballBonus, SoundRecipe::Bonus, {0, 1, 2});
+    sm->hitFence = Clip(SoundRecipe::HitFence);
+    Fill(sm->slice, SoundRecipe::Slice, {0, 1, 2});
+    sm->splash = Clip(SoundRecipe::Splash);
+    sm->fenceHighlight = Clip(SoundRecipe::Highlight);
+    sm->star = Clip(SoundRecipe::Star);
+    sm->musicSource = {Clip(SoundRecipe::MusicLoop), true, 0.6f};
     return go;
 }
 

@@ -8,7 +8,6 @@
 #include <unordered_set>
 
 #include "platform/base/Log.h"
-#include "platform/render/Screen.h"
 #include "platform/scene/Engine.h"
 #include "platform/time/Time.h"
 
@@ -22,10 +21,6 @@ class InputSystem final : public EngineSystem {
     int Order() const override { return -1000; }
     void PreFrame() override { Input::BeginFrame(); }
 };
-
-glm::vec2 ScreenPixels() {
-    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-}
 
 bool IsGone(TouchPhase p) {
     return p == TouchPhase::Ended || p == TouchPhase::Canceled;
@@ -188,7 +183,7 @@ bool Input::IsScriptPlaying() {
 void Input::ApplyScriptEvents() {
     if (!scriptActive_)
         return;
-    glm::vec2 screen = ScreenPixels();
+    const glm::vec2 screen = screenSize_;
     while (scriptNext_ < script_.size() && script_[scriptNext_].frame <= scriptFrame_) {
         const ScriptedPointer& e = script_[scriptNext_++];
         queue_.push_back({e.fingerId, e.action, e.position * screen});
@@ -329,6 +324,10 @@ bool Input::GetMouseButtonDown(int button) {
 bool Input::GetMouseButtonUp(int button) {
     const Touch* t = button == 0 ? FindTouch(0) : nullptr;
     return t && IsGone(t->phase);
+}
+
+void Input::SetScreenSize(int width, int height) {
+    screenSize_ = {static_cast<float>(width), static_cast<float>(height)};
 }
 
 void Input::ResetForTests() {

@@ -99,6 +99,10 @@ class Input final {
     /// Whether the key was pressed since the last frame.
     static bool GetKeyDown(KeyCode key);
 
+    /// The size in pixels that scripted touches are scaled to: the screen's. The screen keeps it
+    /// current whenever its own size changes (1080 × 1920 before that); ResetForTests keeps it.
+    static void SetScreenSize(int width, int height);
+
     /// Turns the queued events (and this frame's scripted ones) into this frame's touches.
     /// The engine's input system calls it once per frame; tests without an engine may too.
     static void BeginFrame();
@@ -122,6 +126,7 @@ class Input final {
     static inline int scriptFrame_ = 0;
     static inline bool scriptActive_ = false;
     static inline glm::vec2 mousePosition_{0.0f};
+    static inline glm::vec2 screenSize_{1080.0f, 1920.0f};
     static inline std::vector<KeyCode> keysQueued_;
     static inline std::vector<KeyCode> keysDown_;
     static inline std::vector<double> changedAt_;  // parallel to touches_: real time of change

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 
 namespace platform {
@@ -15,6 +16,7 @@ void Screen::SetResolution(int width, int height, bool /*fullScreen*/) {
     width_ = width;
     height_ = height;
     custom_ = true;
+    Input::SetScreenSize(width_, height_);
 }
 
 void Screen::ClearResolution() {
@@ -24,6 +26,7 @@ void Screen::ClearResolution() {
 void Screen::SetTargetSize(int width, int height) {
     width_ = width;
     height_ = height;
+    Input::SetScreenSize(width_, height_);
 }
 
 void Screen::ResetForTests() {
@@ -31,6 +34,7 @@ void Screen::ResetForTests() {
     height_ = 1920;
     dpi_ = 96.0f;
     custom_ = false;
+    Input::SetScreenSize(width_, height_);
 }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 // The render target's size. In a window it follows the window's drawable size (in pixels, so
 // high-DPI screens count every pixel) unless a resolution was set; headless it is the offscreen
 // surface's size. Before either exists it is the portrait reference screen, 1080 × 1920.
+// Input is told every new size (Input::SetScreenSize), since scripted touches are given in
+// fractions of the screen; the input layer itself knows nothing of the renderer.
 
 namespace platform {
 

@@ -32,13 +32,17 @@ class Component;
 void Destroy(GameObject*, float);
 void Destroy(Component*, float);
 
+/// Made with GameObject::AddComponent and owned by its object; not copyable.
 class Component : public Object {
   public:
     Component() = default;
     ~Component() override = default;
 
+    /// The object the component is attached to, for the component's whole life.
     GameObject* gameObject() const { return gameObject_; }
+    /// The object's transform.
     Transform* transform() const;
+    /// The object's name.
     const std::string& name() const;
 
     /// True while the object is active in the hierarchy and the component is enabled.
@@ -48,28 +52,41 @@ class Component : public Object {
     /// True once Destroy was called on it or its object (it is removed at the end of the frame).
     bool IsDestroyed() const { return destroyPending_; }
 
+    /// The first component of type T on this object, or nullptr.
     template <class T>
     T* GetComponent() const;
+    /// The same on this object, then its descendants depth first (inactive ones if asked).
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
+    /// The same on this object, then its ancestors.
     template <class T>
     T* GetComponentInParent() const;
 
     /// Starts a routine owned by this component; it stops when the object is deactivated or
     /// destroyed. Starting on an inactive object does nothing and returns an empty handle.
     Coroutine StartCoroutine(Routine routine);
+    /// Stops one routine of this component and empties the handle.
     void StopCoroutine(Coroutine& c);
+    /// Stops every routine this component started.
     void StopAllCoroutines();
 
-    /// Calls `fn` after `delaySeconds` of scaled time under `name` (cancelled by name).
+    /// Calls `fn` after `delaySeconds` of scaled time under `name` (cancelled by name), at the
+    /// earliest the next frame. Scheduled calls go on while the object is inactive and end with
+    /// the component.
     void Invoke(const std::string& name, std::function<void()> fn, float delaySeconds);
+    /// The same, then again every `repeatSeconds` of scaled time until cancelled.
     void InvokeRepeating(const std::string& name, std::function<void()> fn, float delaySeconds,
                          float repeatSeconds);
+    /// Cancels this component's calls under `name`.
     void CancelInvoke(const std::string& name);
+    /// Cancels every call this component scheduled.
     void CancelInvoke();
+    /// Whether a call under `name` is still to come.
     bool IsInvoking(const std::string& name) const;
 
   protected:
+    // The lifecycle moments, in the order and at the times the note at the top of this file
+    // gives. The engine calls them.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -122,7 +139,9 @@ class Component : public Object {
 /// A component that can be switched on and off.
 class Behaviour : public Component {
   public:
+    /// Its own switch (true at first), whatever the object's activity.
     bool enabled() const { return enabled_; }
+    /// Switches it; on an awake, active object this runs OnEnable or OnDisable at once.
     void SetEnabled(bool enabled);
     bool IsEnabledFlag() const override { return enabled_; }
 

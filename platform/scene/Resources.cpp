@@ -1,8 +1,11 @@
 #include "platform/scene/Resources.h"
 
+#include <SDL.h>
+
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <system_error>
 
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
@@ -10,6 +13,9 @@
 
 #ifndef DRAINFALL_ASSET_DIR
 #define DRAINFALL_ASSET_DIR "assets"
+#endif
+#ifndef DRAINFALL_INSTALLED_ASSET_DIR
+#define DRAINFALL_INSTALLED_ASSET_DIR "../share/drainfall"
 #endif
 
 namespace platform {
@@ -21,7 +27,7 @@ std::map<std::string, Template>& Templates() {
 }
 
 std::filesystem::path& Root() {
-    static std::filesystem::path root = DRAINFALL_ASSET_DIR;
+    static std::filesystem::path root = Resources::FindAssetRoot();
     return root;
 }
 
@@ -64,6 +70,23 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
         return ss.str();
     }
     return std::nullopt;
+}
+
+std::filesystem::path Resources::FindAssetRoot() {
+    // An installed game keeps its assets beside its binary's folder (bin/ and share/drainfall/
+    // under one prefix), wherever that prefix has been put. A build-tree binary has no such
+    // folder and reads the source tree's assets.
+    std::filesystem::path found = DRAINFALL_ASSET_DIR;
+    if (char* base = SDL_GetBasePath()) {
+        const auto installed =
+            (std::filesystem::path(base) / DRAINFALL_INSTALLED_ASSET_DIR).lexically_normal();
+        SDL_free(base);
+        std::error_code ec;
+        if (std::filesystem::is_directory(installed, ec))
+            found = installed;
+    }
+    Log::InfoF("Resources: assets in {}", found.string());
+    return found;
 }
 
 void Resources::SetAssetRoot(std::filesystem::path root) {

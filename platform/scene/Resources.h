@@ -37,6 +37,10 @@ class Resources final {
 
     /// The text of an asset file, or nothing when it is missing or unreadable.
     static std::optional<std::string> LoadText(const std::string& path);
+    /// Where the assets are unless SetAssetRoot says otherwise: share/drainfall beside the
+    /// folder of the running binary when there is one (an installed game), else the source
+    /// tree's assets folder (a build-tree run).
+    static std::filesystem::path FindAssetRoot();
     static void SetAssetRoot(std::filesystem::path root);
     static const std::filesystem::path& AssetRoot();
 };

@@ -15,78 +15,108 @@
 
 namespace platform {
 
+/// The axes a move or turn is given in: the world's, or the transform's own.
 enum class Space { World, Self };
 
+/// Every scene object has exactly one (made with the object); the hierarchy is a tree of them.
 class Transform : public Component {
   public:
     Transform() = default;
     ~Transform() override = default;
 
+    /// Position in the parent's space (world units without a parent).
     glm::vec3 localPosition() const { return localPosition_; }
     void SetLocalPosition(glm::vec3 p) {
         localPosition_ = p;
         Touch();
     }
+    /// Rotation relative to the parent; the setter normalises what it is given.
     glm::quat localRotation() const { return localRotation_; }
     void SetLocalRotation(glm::quat q) {
         localRotation_ = glm::normalize(q);
         Touch();
     }
+    /// Scale relative to the parent, per axis.
     glm::vec3 localScale() const { return localScale_; }
     void SetLocalScale(glm::vec3 s) {
         localScale_ = s;
         Touch();
     }
+    /// The local rotation as Euler angles in degrees (z, then x, then y).
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
 
+    /// World position; setting it changes the local position so that the object lands there.
     glm::vec3 position() const;
     void SetPosition(glm::vec3 world);
+    /// World rotation; setting it changes the local rotation to match.
     glm::quat rotation() const;
     void SetRotation(glm::quat world);
+    /// The world rotation as Euler angles in degrees.
     glm::vec3 eulerAngles() const;
     void SetEulerAngles(glm::vec3 degrees);
     /// World scale, ignoring any skew from rotated non-uniform parents.
     glm::vec3 lossyScale() const;
 
+    /// The object's own x, y and z axes in world space (unit length).
     glm::vec3 right() const { return rotation() * glm::vec3{1, 0, 0}; }
     glm::vec3 up() const { return rotation() * glm::vec3{0, 1, 0}; }
     glm::vec3 forward() const { return rotation() * glm::vec3{0, 0, 1}; }
     /// Turns the object so that its up axis points along `direction`.
     void SetUp(glm::vec3 direction);
+    /// Turns the object so that its right axis points along `direction`.
     void SetRight(glm::vec3 direction);
+    /// Turns the object so that its forward axis points along `direction`, up kept near world up.
     void SetForward(glm::vec3 direction);
 
+    /// The matrix from this object's space to the world, parents included, and its inverse.
     glm::mat4 localToWorldMatrix() const;
     glm::mat4 worldToLocalMatrix() const;
+    /// A point of this object's space in the world (position, rotation and scale applied).
     glm::vec3 TransformPoint(glm::vec3 local) const;
+    /// A world point in this object's space; an axis scaled to 0 gives 0.
     glm::vec3 InverseTransformPoint(glm::vec3 world) const;
+    /// A direction turned by the world rotation only (no scale, no position).
     glm::vec3 TransformDirection(glm::vec3 local) const { return rotation() * local; }
     glm::vec3 InverseTransformDirection(glm::vec3 world) const;
+    /// A vector turned and scaled into the world (no position).
     glm::vec3 TransformVector(glm::vec3 local) const;
 
+    /// Moves by `delta` along the world axes or the object's own (turned, not scaled).
     void Translate(glm::vec3 delta, Space space = Space::Self);
+    /// Turns by Euler angles in degrees about the object's own axes or the world's.
     void Rotate(glm::vec3 eulerDegrees, Space space = Space::Self);
+    /// Turns by `degrees` about `axis`, given in the object's own axes or the world's.
     void Rotate(glm::vec3 axis, float degrees, Space space = Space::Self);
+    /// Turns position and rotation by `degrees` about the world axis through `point`.
     void RotateAround(glm::vec3 point, glm::vec3 axis, float degrees);
     /// Points the forward axis at `target`, keeping `worldUp` as near to up as it can.
     void LookAt(glm::vec3 target, glm::vec3 worldUp = {0, 1, 0});
 
+    /// The parent, or nullptr at the root of the scene.
     Transform* parent() const { return parent_; }
     /// Moves under a new parent (or to the root with nullptr). With worldPositionStays the
-    /// world position, rotation and scale are kept; otherwise the local values are.
+    /// world position, rotation and scale are kept; otherwise the local values are. Making an
+    /// object its own parent or its descendant's child is refused (nothing changes).
     void SetParent(Transform* parent, bool worldPositionStays = true);
+    /// The topmost ancestor (itself without a parent).
     Transform* root();
+    /// The direct children, in sibling order (the order they draw and are walked in).
     int childCount() const { return static_cast<int>(children_.size()); }
+    /// The child at `index`, or nullptr when out of range.
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& children() const { return children_; }
-    /// Finds a descendant by name; "a/b" walks a path of children.
+    /// Finds a direct child by name; "a/b" walks a path of children. nullptr when missing.
     Transform* Find(std::string_view path) const;
+    /// True when `other` is this transform or one of its ancestors.
     bool IsChildOf(const Transform* other) const;
+    /// Place among the parent's children (0 at the root).
     int GetSiblingIndex() const;
+    /// Moves to `index` among the parent's children (clamped); no effect at the root.
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
+    /// Moves every child to the root, keeping its world pose.
     void DetachChildren();
 
     /// Grows whenever any transform's local values or parent change. Systems that mirror

@@ -4,9 +4,14 @@
 
 namespace platform {
 
+/// The shape of a tween's progress. In curves start slowly, Out curves end slowly, InOut
+/// curves do both; Sine, Quad, Cubic, Quart, Quint and Expo grow steeper in that order, Circ
+/// follows a quarter circle, Elastic wobbles like a spring, Back swings past the end and Bounce
+/// bounces off it.
 enum class Ease {
     /// Stands for the tween settings' default ease (out-quad unless Main changes it).
     Default,
+    /// Progress equals time.
     Linear,
     InSine,
     OutSine,
@@ -40,11 +45,13 @@ enum class Ease {
     InOutBounce,
 };
 
+/// Evaluates the curves; pure functions, safe on any thread.
 struct Easing final {
     /// How far a back curve swings past its ends.
     static constexpr float DEFAULT_OVERSHOOT = 1.70158f;
     /// Elastic curves: amplitude 1 and a period of 0.3 of the duration.
     static constexpr float DEFAULT_AMPLITUDE = 1.0f;
+    /// The elastic curves' period, as a fraction of the duration.
     static constexpr float DEFAULT_PERIOD = 0.3f;
 
     /// The eased progress at `t` (clamped to [0, 1]). `overshoot` is the back curves' overshoot

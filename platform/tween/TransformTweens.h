@@ -27,11 +27,13 @@ enum class RotateMode {
 
 /// World position to `to`.
 Tween TweenMove(Transform* t, glm::vec3 to, float seconds);
+/// One axis of the world position to `x`, `y` or `z`; the other axes stay free to move.
 Tween TweenMoveX(Transform* t, float x, float seconds);
 Tween TweenMoveY(Transform* t, float y, float seconds);
 Tween TweenMoveZ(Transform* t, float z, float seconds);
 /// Local position (relative to the parent) to `to`.
 Tween TweenLocalMove(Transform* t, glm::vec3 to, float seconds);
+/// One axis of the local position; the other axes stay free to move.
 Tween TweenLocalMoveX(Transform* t, float x, float seconds);
 Tween TweenLocalMoveY(Transform* t, float y, float seconds);
 Tween TweenLocalMoveZ(Transform* t, float z, float seconds);
@@ -45,12 +47,15 @@ Tween TweenRotate(Transform* t, glm::quat to, float seconds);
 /// World rotation by Euler angles in degrees.
 Tween TweenRotate(Transform* t, glm::vec3 eulerDegrees, float seconds,
                   RotateMode mode = RotateMode::Fast);
+/// Local rotation (relative to the parent) to `to`, the shortest way.
 Tween TweenLocalRotate(Transform* t, glm::quat to, float seconds);
+/// Local rotation by Euler angles in degrees.
 Tween TweenLocalRotate(Transform* t, glm::vec3 eulerDegrees, float seconds,
                        RotateMode mode = RotateMode::Fast);
 
 /// Local scale to `to`.
 Tween TweenScale(Transform* t, glm::vec3 to, float seconds);
+/// Local scale to `uniform` on every axis.
 Tween TweenScale(Transform* t, float uniform, float seconds);
 
 /// Swings the local position, rotation (Euler degrees) or scale towards the current value plus

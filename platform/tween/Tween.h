@@ -32,6 +32,7 @@ namespace platform {
 class Object;
 class Sequence;
 
+/// What each loop after the first runs from.
 enum class LoopType {
     /// Every loop starts again from the start value.
     Restart,
@@ -43,19 +44,24 @@ enum class LoopType {
 
 /// Engine-wide defaults applied to each tween as it is made.
 struct TweenSettings {
+    /// The ease of tweens that are not given one.
     Ease defaultEase = Ease::OutQuad;
+    /// The back curves' overshoot for tweens that are not given one.
     float defaultOvershoot = Easing::DEFAULT_OVERSHOOT;
     /// Finished tweens are killed (and their handles read as inactive).
     bool defaultAutoKill = true;
+    /// The loop type of tweens that are not given one.
     LoopType defaultLoopType = LoopType::Restart;
 };
 
 namespace tween_detail {
 /// What the engine stores for every animated value: up to four floats.
 enum class ValueKind : std::uint8_t { None, Float, Vec2, Vec3, Quat, Color };
+/// Reads and writes a value packed into four floats.
 using Getter = std::function<glm::vec4()>;
 using Setter = std::function<void(const glm::vec4&)>;
 
+/// Packs a value into four floats (unused ones 0; a quaternion as x, y, z, w).
 inline glm::vec4 Pack(float v) {
     return {v, 0, 0, 0};
 }
@@ -72,6 +78,7 @@ inline glm::vec4 Pack(Color c) {
     return {c.r, c.g, c.b, c.a};
 }
 
+/// The value that Pack packed.
 template <class T>
 T Unpack(const glm::vec4& v);
 template <>
@@ -95,6 +102,7 @@ inline Color Unpack<Color>(const glm::vec4& v) {
     return {v.x, v.y, v.z, v.w};
 }
 
+/// The kind of a value type the tweens can animate.
 template <class T>
 constexpr ValueKind KindOf();
 template <>
@@ -130,6 +138,7 @@ enum class Apply : std::uint8_t {
 /// How the value moves between its ends.
 enum class Motion : std::uint8_t { Ease, Shake, Punch };
 
+/// Everything a value tween is made from (filled by Tween::To and the other makers).
 struct ValueSpec {
     ValueKind kind = ValueKind::None;
     Apply apply = Apply::Absolute;
@@ -158,6 +167,7 @@ class TweenHandle {
     explicit operator bool() const { return IsActive(); }
     /// Active, not paused and not finished.
     bool IsPlaying() const;
+    /// Its last loop has ended (it stays so only with auto-kill off).
     bool IsComplete() const;
     /// Inside a sequence: controlled through the sequence only.
     bool IsNested() const;
@@ -167,7 +177,9 @@ class TweenHandle {
     float Elapsed(bool includeLoops = true) const;
     /// Seconds of one loop, or of all loops (infinite for endless loops), without the delay.
     float Duration(bool includeLoops = true) const;
+    /// Loops finished so far.
     int CompletedLoops() const;
+    /// The delay in seconds before the first loop.
     float Delay() const;
 
     /// The ease of the value (default: the settings' default ease; sequences: linear).
@@ -175,13 +187,15 @@ class TweenHandle {
     Self& SetEase(Ease ease);
     Self& SetEase(Ease ease, float overshoot);
     Self& SetEase(Ease ease, float amplitude, float period);
-    /// `loops` runs in all; -1 repeats until killed.
+    /// `loops` runs in all (at least 1); -1 repeats until killed.
     Self& SetLoops(int loops);
+    /// The same, with how each loop after the first runs.
     Self& SetLoops(int loops, LoopType type);
     /// Seconds to wait before the first loop (also waited again by Restart).
     Self& SetDelay(float seconds);
     /// True: runs on real time, unaffected by the time scale.
     Self& SetUpdate(bool ignoreTimeScale);
+    /// False: the finished tween stays active (and can be restarted) until killed.
     Self& SetAutoKill(bool autoKill);
     /// The object whose destruction kills the tween, and that Tween::Kill(target) finds.
     Self& SetTarget(const Object* target);
@@ -199,7 +213,9 @@ class TweenHandle {
     /// Called when the tween is killed by any means (not when its target died).
     Self& OnKill(std::function<void()> fn);
 
+    /// Holds the tween where it is (top-level tweens only: a nested one follows its sequence).
     void Pause();
+    /// Lets a paused tween play on (top-level tweens only).
     void Play();
     /// Back to the start values and playing again (waiting the delay again if asked).
     void Restart(bool includeDelay = true);
@@ -210,6 +226,7 @@ class TweenHandle {
     /// Jumps to the end value and runs OnComplete (once). No effect on endless loops.
     void Complete();
 
+    /// Handles of the same tween.
     bool operator==(const TweenHandle& o) const { return index_ == o.index_ && id_ == o.id_; }
 
   protected:
@@ -285,11 +302,13 @@ class Tween final : public TweenHandle<Tween> {
     static int KillAll(bool complete = false);
     static int PlayingCount();
 
-    /// The defaults for tweens made from now on.
+    /// The defaults for tweens made from now on, in the current engine.
     static void Init(const TweenSettings& settings = {});
+    /// The current engine's defaults.
     static const TweenSettings& Settings();
     /// Advance tweens by a smoothed real frame time, so that single slow frames do not jerk.
     static void SetSmoothFrameTime(bool smooth);
+    /// Whether tweens advance by the smoothed frame time.
     static bool SmoothFrameTime();
 
   private:
@@ -306,6 +325,7 @@ class Tween final : public TweenHandle<Tween> {
 class Sequence final : public TweenHandle<Sequence> {
   public:
     Sequence() = default;
+    /// A new, empty sequence (needs an engine).
     static Sequence Create();
 
     /// At the end of the timeline.
@@ -316,9 +336,13 @@ class Sequence final : public TweenHandle<Sequence> {
     Sequence& Insert(float seconds, Tween tween);
     /// Before everything else, which moves later.
     Sequence& Prepend(Tween tween);
+    /// A call at the end of the timeline.
     Sequence& AppendCallback(std::function<void()> fn);
+    /// A call at `seconds` from the start of the timeline.
     Sequence& InsertCallback(float seconds, std::function<void()> fn);
+    /// Empty time at the end of the timeline.
     Sequence& AppendInterval(float seconds);
+    /// Empty time at the start of the timeline; everything else moves later.
     Sequence& PrependInterval(float seconds);
 
   private:

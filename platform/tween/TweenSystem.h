@@ -20,13 +20,17 @@
 
 namespace platform {
 
+/// One per engine, made on first use; main thread only.
 class TweenSystem final : public EngineSystem {
   public:
+    /// No record (a top-level record's parent).
     static constexpr std::uint32_t NONE = 0xffffffffu;
 
+    /// A value tween, a sequence, or a callback inside a sequence.
     enum class Kind : std::uint8_t { Tweener, Sequence, Callback };
     using Motion = tween_detail::Motion;
 
+    /// Everything about one tween: its settings, its state, its target and its value.
     struct Record {
         std::uint64_t id = 0;  // 0 while the slot is free
         std::uint32_t index = 0;
@@ -94,27 +98,43 @@ class TweenSystem final : public EngineSystem {
     /// The current engine's tween system, made on first use.
     static TweenSystem& Get();
 
+    /// Advances the tweens by the frame's scaled and real times.
     void LateFrame() override;
     /// Advances every playing tween by these amounts (LateFrame passes the frame's times).
     void Advance(float scaledSeconds, float unscaledSeconds);
 
+    /// The defaults applied to each tween as it is made (Tween::Init).
     TweenSettings settings;
+    /// Tweens advance by a smoothed frame time (Tween::SetSmoothFrameTime).
     bool smoothFrameTime = false;
 
     /// Records in use (running, finished but kept, or nested).
     std::size_t LiveRecordCount() const { return records_.size() - free_.size(); }
+    /// Records in the pool, free ones included.
     std::size_t PoolSize() const { return records_.size(); }
 
     // Used by the handles.
+    /// A fresh record with a new serial, from the free list or the end of the pool.
     Record& Allocate(Kind kind);
+    /// The record of a handle, or nullptr when its serial no longer matches (killed, reused).
     Record* Find(std::uint32_t index, std::uint64_t id);
     const Record* Find(std::uint32_t index, std::uint64_t id) const;
+    /// The record in a slot, whatever its serial.
     Record& At(std::uint32_t index) { return records_[index]; }
+    /// Kills a live top-level record (completing it first if asked) and runs its OnKill.
     void Kill(Record& r, bool complete);
+    /// Jumps a live top-level record to its end and runs its callbacks; endless ones are left.
     void Complete(Record& r);
+    /// Rewinds a live top-level record and plays it again, waiting its delay if asked.
     void Restart(Record& r, bool includeDelay);
+    /// Puts a live top-level record back to its start values, paused.
     void Rewind(Record& r);
+    /// Places a live top-level record in a sequence that has not yet played, at `at` seconds;
+    /// false (and an assert) otherwise. An endless child is given one loop.
     bool AddToSequence(Record& seq, Record& child, float at);
+    /// Makes a value tween that has not started run from `startValue` (each component, or
+    /// its first one for all with `broadcast`), or from its end value back with `useEnd`, and
+    /// sets that start value at once.
     void ApplyFrom(Record& r, const glm::vec4& startValue, bool broadcast, bool useEnd);
     /// Runs `fn` for every top-level tween of `target` (all when target is null); returns the
     /// number visited. Tweens made by `fn` are not visited.

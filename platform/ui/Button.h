@@ -9,8 +9,10 @@ namespace platform {
 
 class Button : public Selectable {
   public:
+    /// Raised on every click, on the main thread during the frame's input.
     Event<> onClick;
 
+    /// The event system's click: raises onClick while active, enabled and interactable.
     void OnPointerClick(PointerEventData& e) override;
 };
 

@@ -18,17 +18,22 @@ class RectTransform;
 
 class Canvas : public Behaviour {
   public:
+    /// Higher canvases draw later (on top) and get touches first.
     int sortingOrder = 0;
+    /// The screen size, in reference units, that the tree is laid out for.
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
+    /// 0 scales with the width, 1 with the height; between, a blend of the two (in log scale).
     float matchWidthOrHeight = 0.5f;
 
-    /// Makes an interface root object with a canvas.
+    /// Makes an interface root object with a canvas, laid out for the current screen.
     static Canvas* Create(std::string name, int sortingOrder = 0, Transform* parent = nullptr);
 
+    /// The canvas's own rectangle (nullptr if its object has a plain transform).
     RectTransform* rectTransform() const;
     /// Screen pixels per reference unit.
     float scaleFactor() const;
-    /// Fits the canvas's rectangle to the current screen.
+    /// Fits the canvas's rectangle to the current screen; a canvas inside another canvas is
+    /// laid out as a plain element instead. The canvas system calls it before every frame.
     void UpdateLayout();
 
     /// The screen size in pixels the interface lays out for (the render target's).

@@ -9,9 +9,13 @@ namespace platform {
 
 class CanvasGroup : public Behaviour {
   public:
+    /// Multiplies the alpha of everything drawn under it (0..1).
     float alpha = 1.0f;
+    /// False: no control under it reacts to fingers.
     bool interactable = true;
+    /// False: touches pass through the elements under it.
     bool blocksRaycasts = true;
+    /// True: the groups above have no say over the elements under this one.
     bool ignoreParentGroups = false;
 };
 

@@ -7,10 +7,14 @@
 
 namespace platform {
 
+/// Made by the first canvas that wakes; one per engine.
 class CanvasSystem final : public EngineSystem {
   public:
+    /// After input polling (-1000), before the event system (-900).
     int Order() const override { return -950; }
+    /// Lays out every canvas for this frame's screen.
     void PreFrame() override;
+    /// Builds the interface drawing and submits it to the screen-space draw list.
     void Render() override;
 
     /// Lays out every canvas for the current screen.

@@ -25,30 +25,46 @@ struct Touch;
 /// What a control learns about the finger that presses or drags it.
 struct PointerEventData {
     int fingerId = 0;
+    /// Where the finger is now, in screen pixels (origin bottom-left, y up).
     glm::vec2 position{0.0f};
+    /// Where it went down.
     glm::vec2 pressPosition{0.0f};
+    /// Its movement since the last frame, in pixels.
     glm::vec2 delta{0.0f};
+    /// The topmost element under the finger now, or nullptr.
     GameObject* pointerEnter = nullptr;
+    /// False once the press has turned into a drag: lifting the finger will not click.
     bool eligibleForClick = true;
+    /// True between OnBeginDrag and OnEndDrag.
     bool dragging = false;
 };
 
 /// Implemented by components that react to fingers (buttons, toggles, scroll views).
+/// The event system calls these during the frame's input, on the main thread.
 class PointerHandler {
   public:
     virtual ~PointerHandler() = default;
+    /// Whether the control takes presses (down, up, click, inside).
     virtual bool HandlesPress() const { return false; }
+    /// Whether the control takes drags (begin, drag, end).
     virtual bool HandlesDrag() const { return false; }
+    /// A finger went down on the control.
     virtual void OnPointerDown(PointerEventData&) {}
+    /// The finger that pressed the control went up (or was cancelled), wherever it is.
     virtual void OnPointerUp(PointerEventData&) {}
+    /// The finger that pressed the control went up over it, and the press never became a drag.
     virtual void OnPointerClick(PointerEventData&) {}
     /// The pressing finger moved onto or off the control.
     virtual void OnPointerInside(bool /*inside*/) {}
+    /// A finger that went down on or inside the control moved dragThreshold pixels from there.
     virtual void OnBeginDrag(PointerEventData&) {}
+    /// Every frame the dragging finger moves.
     virtual void OnDrag(PointerEventData&) {}
+    /// The dragging finger went up or was cancelled.
     virtual void OnEndDrag(PointerEventData&) {}
 };
 
+/// An element found under a screen point: the graphic hit and its object.
 struct RaycastHit {
     Graphic* graphic = nullptr;
     GameObject* gameObject = nullptr;
@@ -62,7 +78,7 @@ class EventSystem final : public EngineSystem {
     /// Pixels a finger must move before a press becomes a drag.
     float dragThreshold = 10.0f;
 
-    /// Every element under the screen point, topmost first.
+    /// Every element under the screen point, topmost first (the canvases are laid out first).
     std::vector<RaycastHit> RaycastAll(glm::vec2 screenPosition) const;
     /// Whether the finger (this frame's touch) is over an interface element.
     bool IsPointerOverGameObject(int fingerId) const;
@@ -73,11 +89,15 @@ class EventSystem final : public EngineSystem {
     /// The fingers over `element` or one of its children this frame.
     std::vector<int> FingersOver(const GameObject* element) const;
 
+    /// The control pressed last, until a touch lands elsewhere (nullptr once it is destroyed).
     GameObject* currentSelectedGameObject() const { return selected_.get(); }
     void SetSelectedGameObject(GameObject* selected) { selected_ = selected; }
 
+    /// Right after the canvases are laid out (-950).
     int Order() const override { return -900; }
+    /// Sends this frame's touches to the controls under them.
     void PreFrame() override;
+    /// Forgets every finger and the selection.
     void SceneUnloaded() override;
 
   private:

@@ -14,9 +14,12 @@ class UiDrawList;
 
 class Graphic : public Behaviour {
   public:
+    /// The element's colour; its alpha multiplies with the canvas groups above.
     Color color = Color::White();
+    /// False: touches do not see the element.
     bool raycastTarget = true;
 
+    /// The element's rectangle (nullptr if its object has a plain transform).
     RectTransform* rectTransform() const;
     /// A colour a control multiplies in (pressed or disabled tint); white by default.
     Color tint() const { return tint_; }

@@ -13,18 +13,25 @@ namespace platform {
 
 class Image : public Graphic {
   public:
+    /// How the sprite covers the rectangle (see the note above).
     enum class Type { Simple, Sliced, Filled };
+    /// What a Filled image fills: a share of the width, of the height, or of a full turn.
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     /// Horizontal: Left, Right. Vertical: Bottom, Top. Radial360: Bottom, Right, Top, Left.
     enum class Origin { Left, Right, Bottom, Top };
 
+    /// The picture; without one the rectangle is filled with the colour.
     SpritePtr sprite;
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
+    /// Where the filled part starts.
     Origin fillOrigin = Origin::Bottom;
+    /// Radial360: the direction the filled part grows in.
     bool fillClockwise = true;
+    /// Simple: fit the sprite inside the rectangle at its own aspect instead of stretching it.
     bool preserveAspect = false;
 
+    /// The share a Filled image shows, 0..1 (the setter clamps).
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount);
 

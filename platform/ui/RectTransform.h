@@ -23,15 +23,19 @@ namespace platform {
 
 class RectTransform : public Transform {
   public:
+    /// The two directions a rectangle is sized along.
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
     /// A new interface object (with a RectTransform) under `parent`.
     static RectTransform* Create(std::string name, Transform* parent = nullptr);
 
+    /// The layout values, in fractions of the parent (anchors), of the element (pivot) and in
+    /// the parent's units (sizeDelta, anchoredPosition): see the note above.
     glm::vec2 anchorMin() const { return anchorMin_; }
     glm::vec2 anchorMax() const { return anchorMax_; }
     glm::vec2 pivot() const { return pivot_; }
     glm::vec2 sizeDelta() const { return sizeDelta_; }
+    /// The pivot's offset from its anchor point; follows the parent's rectangle first.
     glm::vec2 anchoredPosition();
     /// Each setter keeps the other values (anchoredPosition included).
     void SetAnchorMin(glm::vec2 v);

@@ -27,23 +27,29 @@ class RecyclingScrollList : public Behaviour {
     /// A row starts or stops showing an index.
     Event<GameObject*, int> onRowVisible;
     Event<GameObject*, int> onRowInvisible;
+    /// Height of every row, in the content's layout units.
     float rowHeight = 100.0f;
+    /// Rows kept made beyond each edge of the viewport.
     int marginRows = 1;
     /// The scroll view; the one on the same object when not set.
     ScrollRect* scrollRect = nullptr;
 
-    /// Sets the number of items and shows the rows for the current position.
+    /// Sets the number of items and shows the rows for the current position. Logs an error and
+    /// does nothing without a scroll view with content.
     void Generate(int count);
+    /// The number of items given to Generate.
     int itemCount() const { return itemCount_; }
 
     /// 1 at the top of the list, 0 at the bottom.
     float normalizedPosition();
+    /// Scrolls there at once and brings the rows in line.
     void SetNormalizedPosition(float value);
     /// Scrolls so that the item's row is at the top of the viewport (as far as the list allows).
     void ScrollToIndex(int index);
 
     /// Rows made so far, in the order they were made.
     int rowCount() const { return static_cast<int>(rows_.size()); }
+    /// The row made `number`th (from 0), or nullptr.
     GameObject* GetRow(int number) const;
     /// The index a row shows, or -1 while it is unused.
     int IndexOfRow(const GameObject* row) const;

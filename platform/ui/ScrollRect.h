@@ -17,29 +17,39 @@ class RectTransform;
 
 class ScrollRect : public Behaviour, public PointerHandler {
   public:
+    /// What happens at the ends: nothing stops the content, it springs back, or it stops dead.
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
+    /// What scrolls; nothing moves while it is not set.
     RectTransform* content = nullptr;
     /// The clipping window; this object's own rectangle when not set.
     RectTransform* viewport = nullptr;
+    /// Whether fingers scroll it (the view scrolls up and down only).
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
     /// Seconds the content takes to spring back.
     float elasticity = 0.1f;
+    /// Whether released content keeps moving and slows down.
     bool inertia = true;
     /// Fraction of the speed kept after one second.
     float decelerationRate = 0.135f;
     /// Raised with the normalised position whenever the content moved.
     Event<glm::vec2> onValueChanged;
 
+    /// 1 at the top, 0 at the bottom (see the note above); a list shorter than the viewport
+    /// reads as 1. Setting it moves the content at once.
     float verticalNormalizedPosition();
     void SetVerticalNormalizedPosition(float value);
+    /// The same as a vector: x is always 0.
     glm::vec2 normalizedPosition() { return {0.0f, verticalNormalizedPosition()}; }
     void SetNormalizedPosition(glm::vec2 value) { SetVerticalNormalizedPosition(value.y); }
 
+    /// The content's speed, in its layout units per second of real time.
     glm::vec2 velocity() const { return velocity_; }
     void SetVelocity(glm::vec2 v) { velocity_ = v; }
+    /// Stops the inertial movement where the content is.
     void StopMovement() { velocity_ = glm::vec2{0.0f}; }
+    /// True while a finger drags the content.
     bool isDragging() const { return dragging_; }
 
     bool HandlesDrag() const override { return vertical; }

@@ -13,9 +13,11 @@ class Graphic;
 
 class Selectable : public Behaviour, public PointerHandler {
   public:
+    /// The control's own switch; the canvas groups above have a say too (IsInteractable).
     bool interactable = true;
     /// The graphic that takes the tints; the graphic on the same object when not set.
     Graphic* targetGraphic = nullptr;
+    /// The tints of the target graphic at rest, while pressed, and while not interactable.
     Color normalColor = Color::White();
     Color pressedColor = Color::Hex(0xc8c8c8);
     Color disabledColor = Color::Hex(0xc8c8c8, 0.5f);
@@ -30,7 +32,9 @@ class Selectable : public Behaviour, public PointerHandler {
     void ApplyTint();
 
     bool HandlesPress() const override { return true; }
+    /// Pressed (and selected in the event system) when interactable.
     void OnPointerDown(PointerEventData& e) override;
+    /// No longer pressed.
     void OnPointerUp(PointerEventData& e) override;
     void OnPointerInside(bool inside) override { inside_ = inside; }
 

@@ -12,16 +12,20 @@ namespace platform {
 
 class Text : public Graphic {
   public:
+    /// UTF-8, with optional rich-text tags (see the note above).
     std::string text;
+    /// Reference units (scaled with the canvas).
     float fontSize = 36.0f;
     TextAlign alignment = TextAlign::MiddleCenter;
     /// Bold, wrapping, outline or shadow, line spacing; its size, colour and alignment are
     /// replaced by fontSize, color and alignment.
     TextStyle style;
+    /// Picks the largest size from fontSizeMin to fontSizeMax that fits, instead of fontSize.
     bool autoSize = false;
     float fontSizeMin = 10.0f;
     float fontSizeMax = 72.0f;
 
+    /// Labels do not take touches unless asked (raycastTarget).
     Text() { raycastTarget = false; }
 
     /// The style drawn with, before the canvas groups' alpha (autoSize measured in).

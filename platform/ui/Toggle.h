@@ -15,17 +15,23 @@ class ToggleGroup;
 
 class Toggle : public Selectable {
   public:
+    /// Raised with the new state whenever isOn changes, except through SetIsOnWithoutNotify.
     Event<bool> onValueChanged;
     /// Shown while on (enabled), hidden while off.
     Graphic* graphic = nullptr;
 
     bool isOn() const { return isOn_; }
+    /// Sets the state; a change raises onValueChanged (and switches the group's others off).
     void SetIsOn(bool on);
+    /// The same without raising any onValueChanged (this toggle's or the others').
     void SetIsOnWithoutNotify(bool on);
 
+    /// The exclusive group it belongs to, or nullptr.
     ToggleGroup* group() const { return group_; }
+    /// Moves it into `group` (nullptr: none); joining while on switches the group's others off.
     void SetGroup(ToggleGroup* group);
 
+    /// Flips the state while active, enabled and interactable (see the group rule above).
     void OnPointerClick(PointerEventData& e) override;
 
   protected:
@@ -40,10 +46,14 @@ class Toggle : public Selectable {
     ToggleGroup* group_ = nullptr;
 };
 
+/// Makes its toggles exclusive: at most one is on.
 class ToggleGroup : public Behaviour {
   public:
+    /// True: a click may switch off the toggle that is on, leaving none on.
     bool allowSwitchOff = false;
+    /// The toggles in the group, in the order they joined.
     const std::vector<Toggle*>& toggles() const { return toggles_; }
+    /// Whether one of its toggles is on.
     bool AnyTogglesOn() const;
 
   private:

@@ -11,9 +11,12 @@ namespace platform {
 
 class Graphic;
 
+/// One drawing step of the interface; which fields count depends on its kind.
 struct UiDrawCommand {
+    /// A sprite in a rectangle, textured triangles, a text, or the start or end of a clip.
     enum class Kind { Image, Triangles, Text, PushClip, PopClip };
     Kind kind = Kind::Image;
+    /// The element that made it (nullptr for clips).
     const Graphic* source = nullptr;
     SpritePtr sprite;                  ///< Image
     const Texture* texture = nullptr;  ///< Triangles
@@ -25,8 +28,10 @@ struct UiDrawCommand {
     TextStyle style;                   ///< Text
 };
 
+/// The interface's drawing for one frame, in order.
 class UiDrawList {
   public:
+    /// Adds a command after the others.
     void Add(UiDrawCommand c) { commands_.push_back(std::move(c)); }
     const std::vector<UiDrawCommand>& commands() const { return commands_; }
     void Clear() { commands_.clear(); }

@@ -11,10 +11,14 @@ namespace platform {
 class Canvas;
 class GameObject;
 
+/// One element of a canvas as the walk reaches it, with what the groups above it decide.
 struct UiNode {
     GameObject* object = nullptr;
+    /// The product of the canvas groups' alphas down to here.
     float alpha = 1.0f;
+    /// False when a canvas group above turns controls off.
     bool interactable = true;
+    /// False when a canvas group above lets touches through.
     bool blocksRaycasts = true;
     /// The screen rectangle drawing and touches are limited to, if any.
     std::optional<Rect> clip;

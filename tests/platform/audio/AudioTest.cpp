@@ -7,6 +7,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/Synth.h"
@@ -15,6 +16,14 @@
 
 namespace platform {
 namespace {
+
+// A plain beep of `seconds`, as a one-shot effect or a piece of music would be.
+AudioClipPtr Beep(const char* name, double seconds, int channels = 1) {
+    synth::Track t(channels, seconds);
+    synth::Render(t, synth::Tone{.gate = seconds - 0.02, .freq = 660});
+    AudioSamples s = synth::Finish(t, -6, 0.001, 0.005);
+    return AudioClip::Create(name, s.channels, std::move(s.samples));
+}
 
 // The dummy driver mixes on its own thread in real time: wait (a bounded while) for it.
 bool WaitFor(auto condition) {
@@ -55,7 +64,7 @@ class AudioTest : public ::testing::Test {
 TEST_F(AudioTest, DummyDeviceReallyMixesTheClip) {
     ASSERT_TRUE(Audio::Init({.driver = "dummy"}));
     Audio::ResetForTests();
-    const AudioClipPtr pop = Synth::Make(SynthSound::Pop);
+    const AudioClipPtr pop = Beep("Pop", 0.12);
     const int id = Audio::PlayOneShot(pop, 0.75f);
     ASSERT_NE(id, Audio::NO_PLAY);
     EXPECT_TRUE(WaitFor([] { return Audio::MixedFramesForTests() > 0; }));
@@ -68,11 +77,11 @@ TEST_F(AudioTest, DummyDeviceReallyMixesTheClip) {
 
 TEST_F(AudioTest, MusicLoopsOnItsOwnChannelUntilStopped) {
     ASSERT_TRUE(Audio::Init({.driver = "dummy"}));
-    const AudioClipPtr music = Synth::Make(SynthSound::Chime);
+    const AudioClipPtr music = Beep("Chime", 1.5, 2);
     const int id = Audio::PlayMusic(music, 0.6f);
     EXPECT_EQ(Audio::PlayMusic(music, 0.3f), id) << "the same music is not restarted";
     for (int i = 0; i < 30; ++i)
-        Audio::PlayOneShot(Synth::Make(SynthSound::Click));  // more effects than channels
+        Audio::PlayOneShot(Beep("Click", 0.05));  // more effects than channels
     EXPECT_TRUE(Audio::IsMusicPlaying()) << "effects never take the music's channel";
     Audio::StopMusic();
     EXPECT_FALSE(Audio::IsMusicPlaying());
@@ -125,7 +134,7 @@ TEST_F(AudioTest, WithoutADeviceTheGameRunsSilentAfterOneLine) {
     EXPECT_FALSE(Audio::Init({.driver = "no-such-driver"}));
     EXPECT_EQ(log.lines.size(), 1u);
     EXPECT_FALSE(Audio::IsOpen());
-    const AudioClipPtr click = Synth::Make(SynthSound::Click);
+    const AudioClipPtr click = Beep("Click", 0.05);
     EXPECT_EQ(Audio::PlayOneShot(click), Audio::NO_PLAY);
     EXPECT_EQ(Audio::PlayMusic(click), Audio::NO_PLAY);
     EXPECT_FALSE(Audio::IsMusicPlaying());
@@ -147,9 +156,9 @@ TEST_F(AudioTest, MissingDeviceFallsBackToTheDummyDriverInOneLine) {
 }
 
 TEST_F(AudioTest, ClipIdentityIsPerClipNotPerHandle) {
-    const AudioClipPtr a = Synth::Make(SynthSound::Pop);
+    const AudioClipPtr a = Beep("Pop", 0.12);
     const AudioClipPtr copy = a;
-    const AudioClipPtr b = Synth::Make(SynthSound::Pop);
+    const AudioClipPtr b = Beep("Pop", 0.12);
     EXPECT_EQ(copy->id(), a->id());
     EXPECT_NE(b->id(), a->id()) << "two renders of one sound are two clips";
     Audio::PlayOneShot(copy);

@@ -5,84 +5,89 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <string>
 
-namespace platform {
+namespace platform::synth {
 namespace {
 
-int Peak(const AudioClip& c) {
+int Peak(const AudioSamples& s) {
     int peak = 0;
-    for (std::int16_t s : c.data())
-        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    for (std::int16_t v : s.samples)
+        peak = std::max(peak, std::abs(static_cast<int>(v)));
     return peak;
 }
 
-// Largest step between neighbouring frames of one channel.
-int LargestStep(const AudioClip& c) {
-    const auto d = c.data();
-    const std::size_t ch = static_cast<std::size_t>(c.channels());
-    int step = 0;
-    for (std::size_t i = ch; i < d.size(); ++i)
-        step = std::max(step, std::abs(d[i] - d[i - ch]));
-    return step;
+// Sign changes of one channel of interleaved samples.
+int Crossings(const AudioSamples& s, int channel = 0) {
+    const std::size_t ch = static_cast<std::size_t>(s.channels);
+    int count = 0;
+    for (std::size_t i = static_cast<std::size_t>(channel) + ch; i < s.samples.size(); i += ch)
+        count += (s.samples[i - ch] < 0) != (s.samples[i] < 0);
+    return count;
 }
 
-// Ten seconds of music take a while to render in a debug build: once for every test.
-AudioClipPtr Render(SynthSound sound) {
-    static const AudioClipPtr music = Synth::Make(SynthSound::MusicLoop);
-    return sound == SynthSound::MusicLoop ? music : Synth::Make(sound);
+TEST(SynthTest, AToneSoundsAtItsPitchAndLoudnessAndStartsAndEndsOnSilence) {
+    EXPECT_DOUBLE_EQ(Midi(69), 440.0);
+    EXPECT_NEAR(Midi(81), 880.0, 1e-9);
+
+    Track t(1, 0.5);
+    Render(t, Tone{.gate = 0.49, .freq = 441, .env = {.attack = 0.01, .release = 0.01}});
+    const AudioSamples s = Finish(t, -6, 0.005, 0.005);
+    ASSERT_EQ(s.channels, 1);
+    ASSERT_EQ(s.samples.size(), 22050u);
+    EXPECT_NEAR(Peak(s), 32767 * std::pow(10.0, -6.0 / 20), 1.0);
+    EXPECT_NEAR(Crossings(s), 2 * 441 * 0.5, 4) << "441 Hz for half a second";
+    EXPECT_EQ(s.samples.front(), 0);
+    EXPECT_EQ(s.samples.back(), 0);
 }
 
-TEST(SynthTest, EverySoundIsCleanAndShort) {
-    const int minus1dB = static_cast<int>(32767 * std::pow(10.0, -1.0 / 20));
-    for (SynthSound sound : Synth::SOUNDS) {
-        const AudioClipPtr clip = Render(sound);
-        SCOPED_TRACE(clip->name());
-        ASSERT_GT(clip->frames(), 0u);
-        EXPECT_LT(Peak(*clip), minus1dB) << "no clipping";
-        EXPECT_GT(Peak(*clip), 32767 / 10) << "loud enough to hear";
-        if (sound == SynthSound::MusicLoop) {
-            EXPECT_GE(clip->length(), 8.0f);
-            continue;
+TEST(SynthTest, PanSendsAVoiceToOneSideOrSharesItEqually) {
+    struct Case {
+        double pan;
+        bool leftHeard, rightHeard;
+    };
+    for (const Case c : {Case{-1, true, false}, Case{1, false, true}, Case{0, true, true}}) {
+        SCOPED_TRACE(c.pan);
+        Track t(2, 0.1);
+        Render(t, Tone{.gate = 0.08, .freq = 500, .pan = c.pan});
+        const auto loudest = [](const std::vector<float>& ch) {
+            float m = 0;
+            for (float v : ch)
+                m = std::max(m, std::abs(v));
+            return m;
+        };
+        EXPECT_EQ(loudest(t.left) > 1e-4f, c.leftHeard);
+        EXPECT_EQ(loudest(t.right) > 1e-4f, c.rightHeard);
+        if (c.leftHeard && c.rightHeard) {
+            EXPECT_NEAR(loudest(t.left), loudest(t.right), 1e-6f);
         }
-        EXPECT_LE(clip->length(), 2.0f) << "effects are short";
-        const auto d = clip->data();
-        for (int c = 0; c < clip->channels(); ++c) {
-            EXPECT_LE(std::abs(d[static_cast<std::size_t>(c)]), 100) << "starts on silence";
-            EXPECT_LE(std::abs(d[d.size() - static_cast<std::size_t>(clip->channels() - c)]), 100)
-                << "ends on silence";
-        }
     }
 }
 
-TEST(SynthTest, MusicLoopsWithoutASeam) {
-    const AudioClipPtr music = Render(SynthSound::MusicLoop);
-    const auto d = music->data();
-    const std::size_t ch = static_cast<std::size_t>(music->channels());
-    for (std::size_t c = 0; c < ch; ++c) {
-        const int seam = std::abs(d[c] - d[d.size() - ch + c]);
-        EXPECT_LE(seam, LargestStep(*music)) << "the jump from end to start is an ordinary step";
+TEST(SynthTest, ANoteRingingPastTheEndOfALoopIsWrittenOverItsStart) {
+    for (bool circular : {false, true}) {
+        SCOPED_TRACE(circular);
+        Track t(1, 0.1, circular);
+        Render(t, Tone{.start = 0.09, .gate = 0.05, .freq = 300});
+        const float early =
+            *std::max_element(t.left.begin(), t.left.begin() + 441,
+                              [](float a, float b) { return std::abs(a) < std::abs(b); });
+        EXPECT_EQ(std::abs(early) > 0.1f, circular);
+        EXPECT_EQ(t.Frames(), 4410u) << "the track keeps its length";
     }
 }
 
-TEST(SynthTest, SameRecipeSameSamplesAndVariantsDiffer) {
-    for (SynthSound sound : {SynthSound::Pop, SynthSound::Slice, SynthSound::Bonus}) {
-        const AudioClipPtr a = Synth::Make(sound), again = Synth::Make(sound);
-        const AudioClipPtr other = Synth::Make(sound, 1);
-        EXPECT_TRUE(std::ranges::equal(a->data(), again->data())) << a->name();
-        EXPECT_FALSE(std::ranges::equal(a->data(), other->data())) << a->name();
-        EXPECT_EQ(other->name(), std::string(Synth::Name(sound)) + "-1");
-    }
-}
-
-TEST(SynthTest, MadeInTheBackgroundTheSameClip) {
-    const AudioClipPtr later = Synth::MakeInBackground(SynthSound::Slice, 2);
-    const AudioClipPtr now = Synth::Make(SynthSound::Slice, 2);
-    EXPECT_EQ(later->name(), now->name());
-    EXPECT_EQ(later->channels(), now->channels());
-    EXPECT_TRUE(std::ranges::equal(later->data(), now->data()));
-    AudioClip::FinishBackgroundWork();
+TEST(SynthTest, NoiseIsTheSameForASeedAndItsFilterShapesIt) {
+    auto burst = [](std::uint32_t seed, FilterMode mode) {
+        Track t(1, 0.3);
+        Render(t, Noise{.gate = 0.28, .mode = mode, .cutoff = {{{0, 1500}}}, .seed = seed});
+        return ToSamples(t, -6);
+    };
+    const AudioSamples a = burst(7, FilterMode::LowPass);
+    EXPECT_EQ(a.samples, burst(7, FilterMode::LowPass).samples);
+    EXPECT_NE(a.samples, burst(8, FilterMode::LowPass).samples);
+    EXPECT_LT(Crossings(a) * 2, Crossings(burst(7, FilterMode::HighPass)))
+        << "high-passed noise changes sign far more often than low-passed noise";
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::synth

@@ -112,6 +112,31 @@ TEST_F(InputTest, ScriptedDragProducesBeganMovedEnded) {
     EXPECT_FALSE(Input::IsScriptPlaying());
 }
 
+TEST_F(InputTest, ScriptedTouchesAreScaledToTheScreenAsItIsNow) {
+    struct Case {
+        const char* how;
+        void (*resize)();
+        glm::vec2 pixels;
+    };
+    const Case cases[] = {
+        {"the window's size", [] { Screen::SetTargetSize(540, 960); }, {270, 240}},
+        {"a chosen resolution", [] { Screen::SetResolution(300, 200); }, {150, 50}},
+        {"back to the reference screen", [] { Screen::ResetForTests(); }, {540, 480}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        c.resize();
+        ASSERT_TRUE(Input::LoadScriptText("0 tap 4 0.5 0.25\n"));
+        engine.Step(1.0f / 60);
+        const Touch* t = Input::FindTouch(4);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->position, c.pixels);
+        engine.Step(1.0f / 60);
+        engine.Step(1.0f / 60);
+    }
+    Screen::ResetForTests();
+}
+
 TEST_F(InputTest, BadScriptLinesAreReportedWithTheirNumberAndSkipped) {
     std::vector<std::string> warnings;
     auto h = Log::AddListener([&](const LogEntry& e) {

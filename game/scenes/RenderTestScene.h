@@ -1,9 +1,9 @@
 #pragma once
-// "RenderTest": a scene that shows what the renderer draws, for the window before the game's
-// start-up exists, for screenshots, and for the frame benchmark. A pool of water with fences
-// and round poles around it, floating markers, fish, labels, a dotted cut line and a splash.
+// "RenderTest": a scene that shows what the renderer draws with the game's own look, for
+// `--render-test`, for screenshots and for the frame benchmark. A pool of water with fences and
+// round poles around it, floating markers, fish, labels, a dotted cut line and a splash.
 
-namespace platform {
+namespace game {
 
 struct RenderTestOptions {
     int markers = 800;
@@ -19,4 +19,4 @@ void BuildRenderTestScene(const RenderTestOptions& options = {});
 /// Registers the scene as "RenderTest" for SceneManager::LoadScene.
 void RegisterRenderTestScene(const RenderTestOptions& options = {});
 
-}  // namespace platform
+}  // namespace game

@@ -1,4 +1,4 @@
-#include "platform/render/RenderTestScene.h"
+#include "game/scenes/RenderTestScene.h"
 
 #include <cmath>
 #include <string>
@@ -18,7 +18,10 @@
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 
-namespace platform {
+namespace game {
+
+using namespace platform;
+
 namespace {
 
 constexpr float TAU = 6.2831853f;
@@ -227,4 +230,4 @@ void RegisterRenderTestScene(const RenderTestOptions& options) {
     SceneManager::RegisterScene("RenderTest", [options] { BuildRenderTestScene(options); });
 }
 
-}  // namespace platform
+}  // namespace game
