@@ -19,15 +19,7 @@ using platform::PlayKind;
 
 class SoundManagerTest : public ::testing::Test {
   protected:
-    SoundManagerTest() {
-        game::RegisterSoundManagerTemplate();
-        Audio::ResetForTests();
-        platform::Time::ResetForTests();
-    }
-    ~SoundManagerTest() override {
-        platform::Time::SetTimeScale(1.0f);
-        Audio::ResetForTests();
-    }
+    SoundManagerTest() { game::RegisterSoundManagerTemplate(); }
 
     /// One-shot plays since the last call.
     std::vector<std::string> TakeOneShots() {

@@ -21,17 +21,12 @@ using platform::FakePublisherSdk;
 class RemoteConfigLoaderTest : public ::testing::Test {
   protected:
     RemoteConfigLoaderTest() {
-        platform::Time::ResetForTests();
         sdk_ = std::make_shared<FakePublisherSdk>(
             FakePublisherSdk::Script{.init = FakePublisherSdk::Init::Never});
         sdk_->remoteRecords["ABTestConfig"] = {{"NumberStartingMoveLevel1", 12},
                                                {"BonusLevelEnabled", true}};
         sdk_->remoteRecords["AdFrequencyConfiguration"] = {{"maxGamesBetweenInterstitialAds", 7}};
         platform::PublisherSdk::SetInstance(sdk_);
-    }
-    ~RemoteConfigLoaderTest() override {
-        platform::PublisherSdk::ResetForTests();
-        platform::Time::SetTimeScale(1.0f);
     }
 
     void MakeLoader() {

@@ -160,21 +160,7 @@ json OddValue(fuzz::Mutator& m, int depth = 0) {
 
 class FuzzRemoteConfig : public ::testing::Test {
   protected:
-    FuzzRemoteConfig() {
-        platform::Log::SetStderrEnabled(false);
-        platform::PlayerPrefs::ResetForTests();
-        platform::Time::ResetForTests();
-        platform::Application::targetFrameRate = -1;
-    }
-    ~FuzzRemoteConfig() override {
-        platform::PublisherSdk::ResetForTests();
-        platform::DeviceInfo::ResetForTests();
-        platform::QualitySettings::ResetForTests();
-        platform::Screen::ResetForTests();
-        platform::PlayerPrefs::ResetForTests();
-        platform::Application::targetFrameRate = -1;
-        platform::Log::SetStderrEnabled(true);
-    }
+    FuzzRemoteConfig() { platform::Log::SetStderrEnabled(false); }
 
     void Check(const std::string& text, int iteration) {
         SCOPED_TRACE(::testing::Message() << "case " << iteration << ": " << text);

@@ -78,13 +78,9 @@ std::vector<std::int32_t> ReadableSkins(const char* key) {
 
 class FuzzSettings : public ::testing::Test {
   protected:
-    FuzzSettings() : dir_(MakeScratch()) {
-        platform::Log::SetStderrEnabled(false);
-        GameData::ResetForTests();
-    }
+    FuzzSettings() : dir_(MakeScratch()) { platform::Log::SetStderrEnabled(false); }
     ~FuzzSettings() override {
         PlayerPrefs::ResetForTests();
-        GameData::ResetForTests();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
         platform::Log::SetStderrEnabled(true);

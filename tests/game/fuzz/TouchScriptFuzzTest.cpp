@@ -23,8 +23,6 @@ constexpr int PLAY_EVERY = 8;
 
 class FuzzTouchScript : public ::testing::Test {
   protected:
-    ~FuzzTouchScript() override { Input::ResetForTests(); }
-
     void Check(const std::string& text, int iteration) {
         SCOPED_TRACE(::testing::Message() << "case " << iteration << ": \"" << text << "\"");
         warnings_.lines.clear();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "game/audio/SoundManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -75,9 +78,35 @@ TEST_F(GameSceneFixture, ASnappedStartCutsFromTheFence) {
     EXPECT_GT(GameData::areaFilled, 0.0f);
 }
 
+TEST_F(GameSceneFixture, ALineDrawnOverTheFishOfLevelOneHoldsTheInputWithoutLosing) {
+    LoadLevel(1);
+    game::RemoteConfigLoader::ABTestConfig.DontLoseWhenCuttingFish = false;
+    const std::string hit = game::SoundManager::Instance()->hitFence->name();
+    const auto hits = [&hit] {
+        int n = 0;
+        for (const auto& played : platform::Audio::PlayedForTests())
+            n += played.clipName == hit;
+        return n;
+    };
+    // Across the left fence and over the resting fish at (0, 5), the finger held short of the
+    // right fence.
+    Pointer(platform::PointerAction::Down, {-11, 5});
+    for (int i = 1; i <= 10; ++i)
+        Pointer(platform::PointerAction::Move, {-11.0f + 1.3f * static_cast<float>(i), 5.0f});
+    Frames(3);
+    EXPECT_EQ(hits(), 1) << "the fish was touched once";
+    EXPECT_TRUE(input->waitForTutorial);
+    EXPECT_TRUE(input->fenceBuilt) << "the rest of the touch is ignored";
+    EXPECT_EQ(GameData::state, GameState::Playing) << "level 1 is not lost";
+    EXPECT_TRUE(sdk->gamesFinished.empty());
+    Pointer(platform::PointerAction::Up, {2, 5});
+    Frames(2);
+
+    Pointer(platform::PointerAction::Down, {-11, -4});
+    EXPECT_FALSE(input->waitForTutorial) << "a fresh touch ends the hold";
+}
+
 TEST_F(GameSceneFixture, TheFirstTouchOverAControlNeitherStartsPlayNorDraws) {
-    int starts = 0;
-    game::InputHooks::startPlaying = [&] { ++starts; };
     LoadLevel(1);
     auto* canvas = platform::Canvas::Create("HUD");
     auto* button = platform::RectTransform::Create("Button", canvas->rectTransform());
@@ -90,13 +119,12 @@ TEST_F(GameSceneFixture, TheFirstTouchOverAControlNeitherStartsPlayNorDraws) {
     Pointer(platform::PointerAction::Move, {11, 0});
     Pointer(platform::PointerAction::Up, {11, 0});
     Frames(2);
-    EXPECT_EQ(starts, 0);
+    EXPECT_FALSE(input->firstTouch) << "play not started";
     EXPECT_EQ(GameData::areaFilled, 0.0f);
 
     Drag({-11, -4}, {11, -4});
-    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(input->firstTouch);
     EXPECT_GT(GameData::areaFilled, 0.0f);
-    game::InputHooks::ResetForTests();
 }
 
 }  // namespace

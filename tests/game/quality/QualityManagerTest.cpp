@@ -29,25 +29,12 @@ class QualityManagerTest : public ::testing::Test {
   protected:
     QualityManagerTest() {
         platform::Log::SetStderrEnabled(false);
-        platform::Time::ResetForTests();
-        QualitySettings::ResetForTests();
-        platform::Screen::ResetForTests();
-        platform::Application::targetFrameRate = -1;
         platform::DeviceInfo::OverrideSystemMemoryMB(2048);
         sdk_ = std::make_shared<FakePublisherSdk>(
             FakePublisherSdk::Script{.init = FakePublisherSdk::Init::Never});
         platform::PublisherSdk::SetInstance(sdk_);
         // Measure from the first frame unless a test says otherwise.
         remote_["monitoringStartDelay"] = 0;
-    }
-    ~QualityManagerTest() override {
-        platform::PublisherSdk::ResetForTests();
-        platform::DeviceInfo::ResetForTests();
-        QualitySettings::ResetForTests();
-        platform::Screen::ResetForTests();
-        platform::Application::targetFrameRate = -1;
-        platform::Time::SetTimeScale(1.0f);
-        platform::Log::SetStderrEnabled(true);
     }
 
     QualityManager* Make(bool debug = true) {

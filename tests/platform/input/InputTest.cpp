@@ -13,8 +13,6 @@ namespace {
 
 class InputTest : public ::testing::Test {
   protected:
-    void SetUp() override { Input::ResetForTests(); }
-    void TearDown() override { Input::ResetForTests(); }
     TouchPhase PhaseOf(int finger) {
         const Touch* t = Input::FindTouch(finger);
         EXPECT_NE(t, nullptr) << "finger " << finger;

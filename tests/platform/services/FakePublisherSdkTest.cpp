@@ -15,7 +15,6 @@ using services_test::TuningRecord;
 
 class FakePublisherSdkTest : public ::testing::Test {
   protected:
-    void TearDown() override { PublisherSdk::ResetForTests(); }
     Engine engine;
 };
 

@@ -10,7 +10,6 @@ namespace platform {
 namespace {
 
 TEST(HapticsTest, EveryPulseIsRecordedAndFeltOnlyWhenOn) {
-    Haptics::ResetForTests();
     Haptics::Medium();
     Haptics::SetEnabled(true);
     Haptics::Light();
@@ -26,7 +25,6 @@ TEST(HapticsTest, EveryPulseIsRecordedAndFeltOnlyWhenOn) {
                                                               {HapticKind::Medium, false}}));
     EXPECT_EQ(Haptics::RumblesForTests(), 0) << "no controller is connected here";
     Haptics::Shutdown();
-    Haptics::ResetForTests();
 }
 
 TEST(DeviceInfoTest, MemoryIsThePlatformsUnlessOverridden) {

@@ -30,14 +30,7 @@ constexpr float FRAME = 1.0f / 60;
 
 class LocalPublisherSdkTest : public ::testing::Test {
   protected:
-    void TearDown() override {
-        PublisherSdk::ResetForTests();
-        Reachability::ResetForTests();
-        Input::ResetForTests();
-        Renderer::Shutdown();
-        Screen::ResetForTests();
-        Time::SetTimeScale(1);
-    }
+    void TearDown() override { Renderer::Shutdown(); }
 
     // An installed SDK that reports into the scratch folder and starts with no pacing.
     std::shared_ptr<LocalPublisherSdk> Make(LocalPublisherSdkOptions options = {}) {

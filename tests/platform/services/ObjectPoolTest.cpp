@@ -23,7 +23,6 @@ class Counter final : public Behaviour {
 class ObjectPoolTest : public ::testing::Test {
   protected:
     void SetUp() override { Counter::awakes = 0; }
-    void TearDown() override { ObjectPool::ResetForTests(); }
 
     Engine engine;
     Template ball{"Ball", [](Transform* parent) {

@@ -30,10 +30,6 @@ class ReachabilityTest : public ::testing::Test {
         watcher = g->AddComponent<Watcher>();
         watcher->checker = checker;
     }
-    void TearDown() override {
-        Reachability::ResetForTests();
-        Time::SetTimeScale(1);
-    }
     Engine engine;
     ReachabilityChecker* checker = nullptr;
     Watcher* watcher = nullptr;
