@@ -27,6 +27,7 @@
 #include "game/actors/Cup.h"
 #include "game/audio/SoundManager.h"
 #include "game/meta/KeyCollectable.h"
+#include "game/quality/MeshSwitcher.h"
 #include "game/scenes/LevelTemplates.h"
 #include "platform/base/Mathf.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -342,6 +343,16 @@ platform::MeshPtr CupMesh() {
     return m;
 }
 
+/// The cup at low quality: its body alone.
+platform::MeshPtr PlainCupMesh() {
+    auto m = std::make_shared<platform::Mesh>();
+    m->name = "CupPlain";
+    Quad(*m, {-CUP_BASE_HALF, CUP_BOTTOM}, {CUP_BASE_HALF, CUP_BOTTOM}, {CUP_MOUTH_HALF, CUP_TOP},
+         {-CUP_MOUTH_HALF, CUP_TOP}, CUP_BODY_BOTTOM, CUP_BODY_TOP);
+    m->RecalculateBounds();
+    return m;
+}
+
 /// A bar along local +x from 0 to 1, `height` tall: scaled along x it fills from its left end.
 platform::MeshPtr BarMesh(float height, Color bottom, Color top) {
     auto m = std::make_shared<platform::Mesh>();
@@ -393,6 +404,7 @@ GameObject* BuildCup(Transform* parent) {
     GameObject* body = Child("CupMesh", root->transform());
     body->transform()->SetLocalScale(Cup::REST_SCALE);
     AddMesh(body, CupMesh(), ORDER_CUP)->sharedMaterial->color = CUP_COLOR;
+    body->AddComponent<MeshSwitcher>()->simplifiedMesh = PlainCupMesh();
     cup->cupMesh = body->transform();
 
     GameObject* labelObject = Child("Label", root->transform(), {0.0f, 6.2f, -1.0f});

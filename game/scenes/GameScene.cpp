@@ -15,6 +15,7 @@
 #include "game/input/InputManager.h"
 #include "game/level/FencePlaceholder.h"
 #include "game/level/LevelCreator.h"
+#include "game/quality/CameraFix.h"
 #include "game/scenes/BallTemplates.h"
 #include "game/scenes/CheerUpTemplates.h"
 #include "game/scenes/DecorationTemplates.h"
@@ -33,12 +34,15 @@
 namespace game {
 namespace {
 
-constexpr glm::vec3 CAMERA_POSITION{0.0f, -7.0f, -52.0f};
-constexpr float CAMERA_FIELD_OF_VIEW = 60.0f;
+// Far back with a narrow view: on a 9:16 screen this frames the pool and the cup as a 60-degree
+// view from 52 units would, and the wider 52 degrees that tall screens get (CameraFix) still
+// holds the widest pools across a 9:21 screen.
+constexpr glm::vec3 CAMERA_POSITION{0.0f, -7.0f, -67.0f};
+constexpr float CAMERA_FIELD_OF_VIEW = 48.0f;
 constexpr int FISH_SKIN_COUNT = 7;
 // The ground: a plane behind the pool plane, carried by the camera so that it fills the view
 // wherever the view moves; drawn as the camera's clear colour (GroundBackdrop).
-constexpr float GROUND_DISTANCE = 52.5f;
+constexpr float GROUND_DISTANCE = 67.5f;
 constexpr float GROUND_HALF_SIZE = 60.0f;
 constexpr int ORDER_GROUND_PLANE = -10;
 
@@ -60,6 +64,7 @@ platform::Camera* BuildCamera() {
     auto* camera = go->AddComponent<platform::Camera>();
     camera->fieldOfView = CAMERA_FIELD_OF_VIEW;
     camera->backgroundColor = platform::Color::Hex(0x8fd18a);
+    go->AddComponent<CameraFix>()->main = camera;
     return camera;
 }
 

@@ -14,6 +14,7 @@
 #include "game/level/Fence.h"
 #include "game/level/FencePlaceholder.h"
 #include "game/level/LevelSegment.h"
+#include "game/quality/MeshSwitcher.h"
 #include "game/scenes/FishTemplates.h"
 #include "platform/base/Log.h"
 #include "platform/base/Mathf.h"
@@ -171,6 +172,29 @@ platform::MeshPtr FenceBarMesh(float width) {
     return mesh;
 }
 
+/// The fence bar at low quality: the upward face alone, in four pieces.
+platform::MeshPtr PlainFenceBarMesh(float width) {
+    constexpr int PIECES = 4;
+    auto mesh = std::make_shared<platform::Mesh>();
+    mesh->name = "FenceBarPlain";
+    const float h = width * 0.5f;
+    for (int i = 0; i < PIECES; ++i) {
+        const float y0 = -0.5f + static_cast<float>(i) / PIECES;
+        const float y1 = -0.5f + static_cast<float>(i + 1) / PIECES;
+        const int base = static_cast<int>(mesh->vertices.size());
+        mesh->vertices.insert(mesh->vertices.end(),
+                              {{-h, y0, 0.0f}, {h, y0, 0.0f}, {h, y1, 0.0f}, {-h, y1, 0.0f}});
+        mesh->uv.insert(
+            mesh->uv.end(),
+            {{FENCE_FACE_UP, 0}, {FENCE_FACE_UP, 0}, {FENCE_FACE_UP, 1}, {FENCE_FACE_UP, 1}});
+        mesh->triangles.insert(mesh->triangles.end(),
+                               {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    mesh->RecalculateNormals();
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
 /// A bar one unit long along local y, centred on the origin.
 platform::MeshPtr BarMesh(float width) {
     auto mesh = std::make_shared<platform::Mesh>();
@@ -234,7 +258,10 @@ platform::GameObject* BuildFence(platform::Transform* parent) {
     go->layer = LAYER_FENCE;
     auto* fence = go->AddComponent<Fence>();
     fence->pole_prefab = TemplateByName(POLE_TEMPLATE);
-    go->AddComponent<platform::MeshFilter>()->mesh = FenceBarMesh(BAR_WIDTH);
+    static const platform::MeshPtr barMesh = FenceBarMesh(BAR_WIDTH);
+    static const platform::MeshPtr plainBarMesh = PlainFenceBarMesh(BAR_WIDTH);
+    go->AddComponent<platform::MeshFilter>()->mesh = barMesh;
+    go->AddComponent<MeshSwitcher>()->simplifiedMesh = plainBarMesh;
     auto* bar = go->AddComponent<platform::MeshRenderer>();
     bar->sharedMaterial = SharedFenceMaterial();
     bar->sortingOrder = ORDER_FENCE;
