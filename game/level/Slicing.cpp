@@ -220,6 +220,7 @@ bool LevelCreator::Connect(Fence& fence1In, Fence& fence2In, Fence& fencePlaceho
     }
     if (SoundManager* sound = SoundManager::Instance())
         SoundManager::PlayOneShot(sound->slice);
+    OnCut.Invoke(p1, p2);
     return true;
 }
 

@@ -11,11 +11,14 @@
 #include "game/actors/GroundBackdrop.h"
 #include "game/actors/LevelColors.h"
 #include "game/actors/PoolDressing.h"
+#include "game/actors/WaterEffectSurface.h"
+#include "game/actors/WaterRipples.h"
 #include "game/flow/GameManager.h"
 #include "game/input/InputManager.h"
 #include "game/level/FencePlaceholder.h"
 #include "game/level/LevelCreator.h"
 #include "game/quality/CameraFix.h"
+#include "game/quality/SetInteractiveShaderEffects.h"
 #include "game/scenes/BallTemplates.h"
 #include "game/scenes/CheerUpTemplates.h"
 #include "game/scenes/DecorationTemplates.h"
@@ -27,6 +30,9 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Sprites.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
@@ -45,6 +51,11 @@ constexpr int FISH_SKIN_COUNT = 7;
 constexpr float GROUND_DISTANCE = 67.5f;
 constexpr float GROUND_HALF_SIZE = 60.0f;
 constexpr int ORDER_GROUND_PLANE = -10;
+// The water's effect camera: a small texture over a square of 40 units around the view's centre,
+// enough for the widest pools; the surface it lights is drawn just over the water.
+constexpr int WATER_EFFECT_PIXELS = 64;
+constexpr float WATER_EFFECT_HALF_SIZE = 20.0f;
+constexpr int ORDER_WATER_EFFECT = 2;
 
 platform::MeshPtr GroundMesh() {
     auto mesh = std::make_shared<platform::Mesh>();
@@ -65,7 +76,56 @@ platform::Camera* BuildCamera() {
     camera->fieldOfView = CAMERA_FIELD_OF_VIEW;
     camera->backgroundColor = platform::Color::Hex(0x8fd18a);
     go->AddComponent<CameraFix>()->main = camera;
+    camera->cullingMask &= ~(1u << LAYER_WATER_EFFECT);
     return camera;
+}
+
+/// The effect camera that sees what stirs the water, the surface that shows it, and the rings
+/// of each cut.
+void BuildWaterEffects(platform::Camera* mainCamera, LevelCreator* creator) {
+    auto rt = platform::RenderTexture::Create(WATER_EFFECT_PIXELS, WATER_EFFECT_PIXELS);
+    rt->readable = true;
+    auto* go = platform::GameObject::Create("WaterEffectCamera");
+    go->transform()->SetPosition(mainCamera->transform()->position());
+    auto* camera = go->AddComponent<platform::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = WATER_EFFECT_HALF_SIZE;
+    camera->cullingMask = 1u << LAYER_WATER_EFFECT;
+    camera->backgroundColor = platform::Color::Clear();
+    camera->depth = -1.0f;
+    camera->targetTexture = rt;
+    auto* effects = go->AddComponent<SetInteractiveShaderEffects>();
+    effects->rt = rt;
+    effects->target = mainCamera->transform();
+
+    auto* surfaceObject = platform::GameObject::Create("WaterEffectSurface");
+    auto* filter = surfaceObject->AddComponent<platform::MeshFilter>();
+    auto* renderer = surfaceObject->AddComponent<platform::MeshRenderer>();
+    renderer->sharedMaterial = std::make_shared<platform::Material>();
+    renderer->sortingOrder = ORDER_WATER_EFFECT;
+    auto* surface = surfaceObject->AddComponent<WaterEffectSurface>();
+    surface->levelCreator = creator;
+    surface->meshFilter = filter;
+
+    auto* ringsObject = platform::GameObject::Create("WaterRipples");
+    ringsObject->layer = LAYER_WATER_EFFECT;
+    auto* rings = ringsObject->AddComponent<platform::ParticleSystem>();
+    rings->playOnAwake = false;
+    rings->looping = false;
+    rings->maxParticles = 40;
+    rings->startLifetime = {1.1f, 1.4f};
+    rings->startSpeed = {0.0f, 0.0f};
+    rings->startSize = {1.5f, 2.0f};
+    rings->sizeOverLifetimeStart = 0.6f;
+    rings->sizeOverLifetimeEnd = 3.5f;
+    rings->startColorMin = platform::Color::White();
+    rings->startColorMax = platform::Color::White();
+    rings->colorOverLifetimeEnd = platform::Color::Hex(0xffffff, 0.0f);
+    rings->sprite = platform::Sprites::Ring(64, 12.0f);
+    rings->simulationSpace = platform::SimulationSpace::World;
+    auto* ripples = ringsObject->AddComponent<WaterRipples>();
+    ripples->levelCreator = creator;
+    ripples->rings = rings;
 }
 
 platform::MeshRenderer* BuildGround(platform::Camera* camera) {
@@ -126,6 +186,7 @@ void BuildGameScene() {
     platform::Camera* camera = BuildCamera();
     platform::MeshRenderer* ground = BuildGround(camera);
     LevelCreator* creator = BuildLevelCreator();
+    BuildWaterEffects(camera, creator);
     auto* manager = platform::GameObject::Create("GameManager")->AddComponent<GameManager>();
     manager->levelCreator = creator;
     manager->ground = ground->transform();

@@ -16,6 +16,8 @@ inline constexpr const char* FENCE_PLACEHOLDER_TEMPLATE = "Level/FencePlaceholde
 inline constexpr const char* POLE_TEMPLATE = "Level/Pole";
 /// Physics layer of the fences (mask 1 << 8), which the input's casts look for.
 inline constexpr int LAYER_FENCE = 8;
+/// What stirs the water: drawn by the water's effect camera only, never by the main camera.
+inline constexpr int LAYER_WATER_EFFECT = 20;
 
 /// The water material's two colours: deep at the bottom of the pool, shallow at its top.
 inline constexpr const char* WATER_DEEP_PROPERTY = "_DeepColor";
