@@ -186,6 +186,7 @@ void GameData::Reset() {
     rank = _rank();
 
     diamondsInLevel = 0;
+    diamondsPickedUp = 0;
     area = 0.0f;
     scoreInLevel = 0;
     ballsInCup = 0;
@@ -257,7 +258,7 @@ void GameData::ResetForTests() {
     rank = 0;
     _vibration = false;
     state = GameState::Start;
-    diamondsInLevel = scoreInLevel = starsInLevel = score = ballsInCup = 0;
+    diamondsInLevel = diamondsPickedUp = scoreInLevel = starsInLevel = score = ballsInCup = 0;
     winRate = failRate = moves = addxBalls = slices = 0;
     segments = segmentsPassed = balls = 0;
     area = bonus = difficulty = areaFilled = 0.0f;

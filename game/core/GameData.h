@@ -55,6 +55,9 @@ class GameData final {
     static inline bool _vibration = false;
     static inline GameState state = GameState::Start;
     static inline std::int32_t diamondsInLevel = 0;
+    /// Diamonds picked up in the pool during this level, kept apart from diamondsInLevel (which
+    /// each cut rewrites) and paid with it.
+    static inline std::int32_t diamondsPickedUp = 0;
     static inline std::int32_t scoreInLevel = 0;
     static inline std::int32_t starsInLevel = 0;
     /// Running score of a run of wins; cleared by Reset after any other outcome.

@@ -230,6 +230,7 @@ bool LevelCreator::ApplyCut(const CutOutcome& cut) {
     }
     if (SoundManager* sound = SoundManager::Instance())
         SoundManager::PlayOneShot(sound->slice);
+    OnCut.Invoke(p1, p2);
     return true;
 }
 

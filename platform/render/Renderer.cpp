@@ -219,6 +219,8 @@ void Renderer::RenderFrame() {
             Clear(camera->backgroundColor);
         DrawWorld(*camera, batch);
         Accumulate(batch);
+        if (camera->targetTexture->readable)
+            ReadBackRenderTexture(*camera->targetTexture);
     }
 
     SDL_Texture* screenTarget = ScreenTarget();
