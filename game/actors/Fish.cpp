@@ -7,7 +7,10 @@
 #include "game/audio/SoundManager.h"
 #include "game/core/GameData.h"
 #include "game/core/RemoteConfigLoader.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/Main.h"
+#include "game/input/InputManager.h"
+#include "game/ui/GameCanvas.h"
 #include "platform/base/Mathf.h"
 #include "platform/base/Random.h"
 #include "platform/physics/PolygonCollider2D.h"
@@ -50,15 +53,6 @@ void PlaySound(platform::AudioClipPtr SoundManager::*clip, float volume = 1.0f) 
 }
 
 }  // namespace
-
-void FishHooks::ResetForTests() {
-    inputLose = nullptr;
-    inputWaitForNextTouch = nullptr;
-    showTutorialBar = nullptr;
-    win = nullptr;
-    lose = nullptr;
-    ballOutOfBorder = nullptr;
-}
 
 void Fish::Start() {
     if (RemoteConfigLoader::ABTestConfig.BonusLevelEnabled && GameData::level % 5 == 0)
@@ -181,22 +175,25 @@ void Fish::OnTriggerEnter2D(platform::Collider2D* /*other*/) {
     const ABTestConfig& config = RemoteConfigLoader::ABTestConfig;
     if (config.DontLoseWhenCuttingFish)
         return;
-    if (FishHooks::inputLose)
-        FishHooks::inputLose();
+    if (InputManager* input = InputManager::Instance.get())
+        input->Lose();
     if (GameData::state == GameState::Playing)
         PlaySound(&SoundManager::hitFence);
 
     if (GameData::level == 1) {
-        if (!config.SaveNiceFishGameplayEnabled && FishHooks::showTutorialBar)
-            FishHooks::showTutorialBar();
-        if (FishHooks::inputWaitForNextTouch)
-            FishHooks::inputWaitForNextTouch();
-    } else if (GameData::isBonusLevel || (!GameData::isMoveBased && GameData::starsInLevel >= 1)) {
-        if (FishHooks::win)
-            FishHooks::win();
-    } else if (FishHooks::lose) {
-        FishHooks::lose(GameState::LoseIntersect);
+        if (!config.SaveNiceFishGameplayEnabled)
+            GameCanvas::ShowTutorialBar();
+        if (InputManager* input = InputManager::Instance.get())
+            input->WaitForNextTouch();
+        return;
     }
+    GameManager* manager = GameManager::Instance.get();
+    if (!manager)
+        return;
+    if (GameData::isBonusLevel || (!GameData::isMoveBased && GameData::starsInLevel >= 1))
+        manager->Win();
+    else
+        manager->Lose(GameState::LoseIntersect);
 }
 
 void Fish::Splash() {
@@ -289,9 +286,7 @@ platform::Routine Fish::SpawnMultiplierAndDestroy(std::vector<platform::Template
         platform::GameObject* spawned = platform::Instantiate(ball, at, t->rotation());
         if (!spawned)
             continue;
-        if (FishHooks::ballOutOfBorder)
-            FishHooks::ballOutOfBorder(spawned);
-        else if (auto* released = spawned->GetComponent<Ball>())
+        if (auto* released = spawned->GetComponent<Ball>())
             released->OutOfBorder();
         platform::TweenScale(spawned->transform(), 1.0f, BALL_GROW_SECONDS)
             .From(glm::vec3{0.0f})

@@ -7,15 +7,15 @@
 //
 // Swimming fish do not take the engine's per-frame call: they subscribe OnUpdate to the shared
 // hook Main::OnUpdate while they swim, so a fish that stays in place costs nothing per frame.
-// Fish move in the world's x-y plane; z only sets their depth. Main thread only.
+// A drawn line that touches a fish reaches the input, the HUD and the game flow through their
+// Instance; each is skipped when the scene has none. Fish move in the world's x-y plane; z only
+// sets their depth. Main thread only.
 
-#include <functional>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "game/core/GameState.h"
 #include "game/level/LevelSegment.h"
 #include "platform/anim/Animator.h"
 #include "platform/base/Event.h"
@@ -29,28 +29,6 @@ class ParticleSystem;
 }  // namespace platform
 
 namespace game {
-
-/// What a fish asks of code that lands with other parts of the game: the fence-drawing input,
-/// the HUD, the game flow and the balls. Each is empty until its owner fills it; an empty hook
-/// is skipped.
-struct FishHooks final {
-    /// The input stops drawing and flashes the drawn fence red.
-    static inline std::function<void()> inputLose;
-    /// The input waits for a fresh touch before it draws again.
-    static inline std::function<void()> inputWaitForNextTouch;
-    /// The HUD shows its tutorial bar.
-    static inline std::function<void()> showTutorialBar;
-    /// The game flow ends the level as won.
-    static inline std::function<void()> win;
-    /// The game flow ends the level as lost in the given state.
-    static inline std::function<void(GameState)> lose;
-    /// Watches the balls made from a freed fish instead of releasing them (they are released
-    /// with Ball::OutOfBorder while it is empty).
-    static inline std::function<void(platform::GameObject* ball)> ballOutOfBorder;
-
-    /// Every hook back to empty. Tests only.
-    static void ResetForTests();
-};
 
 class Fish final : public platform::Behaviour {
   public:

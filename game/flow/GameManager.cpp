@@ -1,7 +1,5 @@
 #include "game/flow/GameManager.h"
 
-#include "game/actors/Fish.h"
-
 #include <fmt/format.h>
 
 #include "game/core/GameData.h"
@@ -15,15 +13,6 @@ namespace game {
 
 void GameManager::Awake() {
     Instance = this;
-    // A fish touched by the drawn line ends the level through the game manager.
-    FishHooks::win = [] {
-        if (GameManager* manager = Instance.get())
-            manager->Win();
-    };
-    FishHooks::lose = [](GameState state) {
-        if (GameManager* manager = Instance.get())
-            manager->Lose(state);
-    };
 }
 
 void GameManager::OnDestroy() {

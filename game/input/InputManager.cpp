@@ -1,11 +1,11 @@
 #include "game/input/InputManager.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include <glm/geometric.hpp>
 
-#include "game/actors/Fish.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/ABTestConfig.h"
 #include "game/core/RemoteConfigLoader.h"
@@ -14,6 +14,8 @@
 #include "game/level/Fence.h"
 #include "game/level/FencePlaceholder.h"
 #include "game/level/LevelCreator.h"
+#include "game/ui/GameCanvas.h"
+#include "game/ui/UIManager.h"
 #include "platform/base/Mathf.h"
 #include "platform/geometry/Polygon.h"
 #include "platform/input/Input.h"
@@ -105,21 +107,10 @@ void EndFlashesUnder(const platform::Ref<platform::GameObject>& object) {
 
 }  // namespace
 
-void InputHooks::ResetForTests() {
-    startPlaying = nullptr;
-    hideTutorialBar = nullptr;
-}
-
 void InputManager::Awake() {
+    assert(pole1 && pole2 && line && lineMaterialScaleRenderer &&
+           "the input template carries both markers and the dotted line");
     Instance = this;
-    FishHooks::inputLose = [] {
-        if (InputManager* input = Instance.get())
-            input->Lose();
-    };
-    FishHooks::inputWaitForNextTouch = [] {
-        if (InputManager* input = Instance.get())
-            input->WaitForNextTouch();
-    };
 }
 
 void InputManager::Start() {
@@ -175,8 +166,7 @@ void InputManager::OnUpdate() {
         if (!noUIcontrolsInUse)
             return;
         firstTouch = true;
-        if (InputHooks::startPlaying)
-            InputHooks::startPlaying();
+        UIManager::StartPlaying();
     }
 
     const glm::vec3 w = GetWorldPosition(touchPosition);
@@ -184,30 +174,24 @@ void InputManager::OnUpdate() {
         BeginLine(w);
     else
         FollowFinger(w);
-    if (gesture && pole2)
+    if (gesture)
         gesture->transform()->SetPosition(pole2->transform()->position() + HAND_OFFSET);
 
-    const float length = pole1 && pole2 ? glm::distance(pole1->transform()->position(),
-                                                        pole2->transform()->position())
-                                        : 0.0f;
+    const float length =
+        glm::distance(pole1->transform()->position(), pole2->transform()->position());
     CastForFences(w, length);
 }
 
 void InputManager::BeginLine(glm::vec3 w) {
     platform::Haptics::Light();
     for (auto* marker : {pole1.get(), pole2.get(), line.get()}) {
-        if (!marker)
-            continue;
         marker->transform()->SetPosition(w);
         marker->SetActive(true);
     }
-    if (line) {
-        line->transform()->SetLocalScale({1.0f, 0.0f, 1.0f});
-        line->transform()->SetRotation(platform::Rotation::Identity());
-    }
-    if (lineMaterialScaleRenderer)
-        lineMaterialScaleRenderer->gapLength =
-            std::max(0.0f, 1.0f / std::max(dotlineScale, 1e-3f) - lineMaterialScaleRenderer->width);
+    line->transform()->SetLocalScale({1.0f, 0.0f, 1.0f});
+    line->transform()->SetRotation(platform::Rotation::Identity());
+    lineMaterialScaleRenderer->gapLength =
+        std::max(0.0f, 1.0f / std::max(dotlineScale, 1e-3f) - lineMaterialScaleRenderer->width);
     if (gesture) {
         gesture->SetActive(true);
         platform::Tween::Kill(gesture->transform());
@@ -216,18 +200,13 @@ void InputManager::BeginLine(glm::vec3 w) {
     if (waitForTutorial) {
         waitForTutorial = false;
         StopBlinking(true);
-        if (!RemoteConfigLoader::ABTestConfig.SaveNiceFishGameplayEnabled &&
-            InputHooks::hideTutorialBar)
-            InputHooks::hideTutorialBar();
+        if (!RemoteConfigLoader::ABTestConfig.SaveNiceFishGameplayEnabled)
+            GameCanvas::HideTutorialBar();
     }
 }
 
 void InputManager::FollowFinger(glm::vec3 w) {
-    if (!pole1 || !pole2)
-        return;
     pole2->transform()->SetPosition(w);
-    if (!line)
-        return;
     const glm::vec3 from = pole1->transform()->position();
     const glm::vec3 along = w - from;
     const float length = glm::length(along);
@@ -244,7 +223,7 @@ void InputManager::CastForFences(glm::vec3 w, float length) {
     // A line of no length crosses nothing: a touch that lands on a fence's bar is snapped onto
     // the fence like one that lands beside it.
     int count = 0;
-    if (length > 0.0f && pole1 && pole2) {
+    if (length > 0.0f) {
         const glm::vec2 origin = XY(pole1->transform()->position());
         const glm::vec2 direction = XY(pole2->transform()->position()) - origin;
         const int found =
@@ -257,7 +236,7 @@ void InputManager::CastForFences(glm::vec3 w, float length) {
         }
     }
     FencePlaceholder* placeholder = fencePlaceholder.get();
-    const glm::vec2 finger = pole2 ? XY(pole2->transform()->position()) : XY(w);
+    const glm::vec2 finger = XY(pole2->transform()->position());
     const auto fenceOf = [&](int i) {
         return hits[static_cast<std::size_t>(i)].collider->GetComponent<Fence>();
     };
@@ -310,8 +289,7 @@ void InputManager::CastForFences(glm::vec3 w, float length) {
         fence = near;
         const glm::vec3 p = near->GetNearestPointOnLine(w);
         SetPlaceholder(XY(p), XY(p));
-        if (pole1)
-            pole1->transform()->SetPosition({p.x, p.y, TOUCH_PLANE_Z});
+        pole1->transform()->SetPosition({p.x, p.y, TOUCH_PLANE_Z});
     } else if (!forcedFence) {
         if (placeholder)
             placeholder->Hide();
@@ -328,16 +306,14 @@ glm::vec2 InputManager::CrossingPoint(const Fence& hitFence,
     const glm::vec2 a = XY(hitFence.point1);
     const glm::vec2 b = XY(hitFence.point2);
     const glm::vec2 along = b - a;
-    if (pole1 && pole2) {
-        const glm::vec2 origin = XY(pole1->transform()->position());
-        const glm::vec2 direction = XY(pole2->transform()->position()) - origin;
-        const float denominator = direction.x * along.y - direction.y * along.x;
-        if (std::abs(denominator) > 1e-6f * glm::length(direction) * glm::length(along)) {
-            const glm::vec2 d = a - origin;
-            const float u = (d.x * direction.y - d.y * direction.x) / denominator;
-            if (u >= 0.0f && u <= 1.0f)
-                return a + u * along;
-        }
+    const glm::vec2 origin = XY(pole1->transform()->position());
+    const glm::vec2 direction = XY(pole2->transform()->position()) - origin;
+    const float denominator = direction.x * along.y - direction.y * along.x;
+    if (std::abs(denominator) > 1e-6f * glm::length(direction) * glm::length(along)) {
+        const glm::vec2 d = a - origin;
+        const float u = (d.x * direction.y - d.y * direction.x) / denominator;
+        if (u >= 0.0f && u <= 1.0f)
+            return a + u * along;
     }
     // Along the fence, or past one of its ends: the fence's point nearest to the hit.
     return XY(hitFence.GetNearestPointOnLine(OnPool(hit.point)));

@@ -5,7 +5,8 @@
 // crosses two different fences more than 2.5 apart the cut is made, without waiting for the
 // finger to lift: the placeholder is set between the two crossings and handed with both fences
 // to `connect`. A touch that begins within 1.25 of a fence snaps its start onto that fence.
-// The first touch of a level starts play unless it lands on an interface control.
+// The first touch of a level starts play (UIManager::StartPlaying) unless it lands on an
+// interface control.
 //
 // States: idle (no finger, touchEnded set); drawing (finger down, fenceBuilt clear); cut made
 // (fenceBuilt set: the rest of the touch is ignored; the first frame without a finger hides
@@ -39,19 +40,6 @@ namespace game {
 class Fence;
 class FencePlaceholder;
 class LevelCreator;
-
-/// What the input asks of code that lands with other parts of the game: the screens. Each is
-/// empty until its owner fills it; an empty hook is skipped.
-struct InputHooks final {
-    /// The first touch of a level that is not on a control: the screen manager starts playing
-    /// (the home screen goes, the HUD fades in).
-    static inline std::function<void()> startPlaying;
-    /// The first-level hint is dismissed: the HUD fades its tutorial bar out.
-    static inline std::function<void()> hideTutorialBar;
-
-    /// Every hook back to empty. Tests only.
-    static void ResetForTests();
-};
 
 class InputManager final : public platform::Behaviour {
   public:
@@ -90,7 +78,8 @@ class InputManager final : public platform::Behaviour {
     platform::Ref<FencePlaceholder> fencePlaceholder;
     /// The fence at which the current line begins.
     platform::Ref<Fence> fence;
-    /// Markers at the start point and at the finger.
+    /// Markers at the start point and at the finger. The input's template carries them, the
+    /// dotted line and its renderer (asserted when the input wakes).
     platform::Ref<platform::GameObject> pole1;
     platform::Ref<platform::GameObject> pole2;
     /// The dotted line between the markers: its object's local y runs from pole1 to pole2 and

@@ -1,5 +1,7 @@
 #include "game/input/Tutorial.h"
 
+#include <cassert>
+
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/TransformTweens.h"
@@ -8,6 +10,7 @@
 namespace game {
 
 void Tutorial::Awake() {
+    assert(gesture && "the tutorial template carries its hand");
     Instance = this;
     gameObject()->SetActive(false);
 }
@@ -23,8 +26,6 @@ void Tutorial::Show() {
         return;
     tutorial->gameObject()->SetActive(true);
     tutorial->isActive = true;
-    if (!tutorial->gesture)
-        return;
     platform::Transform* hand = tutorial->gesture->transform();
     platform::Tween::Kill(hand);
     hand->SetLocalPosition(HAND_START);
@@ -38,8 +39,7 @@ void Tutorial::Hide() {
     if (!tutorial || !tutorial->isActive)
         return;
     tutorial->isActive = false;
-    if (tutorial->gesture)
-        platform::Tween::Kill(tutorial->gesture->transform());
+    platform::Tween::Kill(tutorial->gesture->transform());
     tutorial->gameObject()->SetActive(false);
 }
 

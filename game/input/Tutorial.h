@@ -20,7 +20,7 @@ class Tutorial final : public platform::Behaviour {
     /// The tutorial of the scene; empty once it is destroyed.
     static inline platform::Ref<Tutorial> Instance;
 
-    /// The sliding hand.
+    /// The sliding hand; the tutorial's template carries it (asserted when the tutorial wakes).
     platform::Ref<platform::GameObject> gesture;
     /// A picture of the line to draw; it never moves.
     platform::Ref<platform::GameObject> line;

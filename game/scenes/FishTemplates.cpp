@@ -412,10 +412,13 @@ void ApplyFishLayerCollisions() {
     for (int layer = 0; layer < 32; ++layer) {
         const bool fishIgnores = layer != LAYER_FENCE;
         const bool touchIgnores = layer != LAYER_DRAWN_FENCE;
+        const bool drawnIgnores = layer != LAYER_FISH_TOUCH;
         if (platform::Physics2D::GetIgnoreLayerCollision(LAYER_FISH, layer) != fishIgnores)
             platform::Physics2D::IgnoreLayerCollision(LAYER_FISH, layer, fishIgnores);
         if (platform::Physics2D::GetIgnoreLayerCollision(LAYER_FISH_TOUCH, layer) != touchIgnores)
             platform::Physics2D::IgnoreLayerCollision(LAYER_FISH_TOUCH, layer, touchIgnores);
+        if (platform::Physics2D::GetIgnoreLayerCollision(LAYER_DRAWN_FENCE, layer) != drawnIgnores)
+            platform::Physics2D::IgnoreLayerCollision(LAYER_DRAWN_FENCE, layer, drawnIgnores);
     }
 }
 

@@ -5,7 +5,8 @@
 // Physics layers. A fish carries two colliders on children of its kinematic body: a solid one
 // on LAYER_FISH that collides only with the fences (LAYER_FENCE, 8), so that a wall touch is a
 // lasting collision, and a trigger on LAYER_FISH_TOUCH that meets only LAYER_DRAWN_FENCE, the
-// layer of the line the player is drawing. Fish pass through one another and through balls.
+// layer of the line the player is drawing, which meets nothing else. Fish pass through one
+// another and through balls.
 
 #include "platform/scene/Resources.h"
 
@@ -29,8 +30,9 @@ inline constexpr int LAYER_FISH_TOUCH = 12;
 /// Seconds a portal stays before it destroys itself.
 inline constexpr float FISH_PORTAL_SECONDS = 2.5f;
 
-/// Sets the layer collisions described above (the rows of LAYER_FISH and LAYER_FISH_TOUCH).
-/// Every fish template applies them when it builds, so they hold after a physics reset too.
+/// Sets the layer collisions described above (the rows of LAYER_FISH, LAYER_FISH_TOUCH and
+/// LAYER_DRAWN_FENCE). Every fish template and the drawn line's template apply them when they
+/// build, so they hold after a physics reset too.
 void ApplyFishLayerCollisions();
 
 /// Registers every fish template and the portal. Registering again replaces them.

@@ -11,6 +11,7 @@
 #include "game/level/Fence.h"
 #include "game/level/FencePlaceholder.h"
 #include "game/level/LevelSegment.h"
+#include "game/scenes/FishTemplates.h"
 #include "platform/base/Log.h"
 #include "platform/base/Mathf.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -204,6 +205,12 @@ platform::GameObject* BuildFencePlaceholder(platform::Transform* parent) {
     bar->sharedMaterial->color = LINE_WHITE;
     bar->sortingOrder = ORDER_PLACEHOLDER;
     placeholder->mesh = bar;
+    // The drawn line reaches the fish it passes over through a trigger the size of its bar.
+    go->layer = LAYER_DRAWN_FENCE;
+    ApplyFishLayerCollisions();
+    auto* touch = go->AddComponent<platform::BoxCollider2D>();
+    touch->SetSize({BAR_WIDTH * 0.6f, 1.0f});
+    touch->SetTrigger(true);
 
     // The hands stand apart from the bar, which SetPoints stretches; the input moves them.
     const auto hand = [](const char* name) {

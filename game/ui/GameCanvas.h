@@ -1,7 +1,7 @@
 #pragma once
 // The in-game HUD as the rest of the game sees it. Until the HUD is built this is only its
-// outward face: Instance stays empty, cheerUpBase is unset and UpdateMoves does nothing, so
-// the game flow and the cut can call it as they will once the HUD exists.
+// outward face: Instance stays empty, cheerUpBase is unset and its operations do nothing, so
+// the game flow, the cut, the fish and the input can call it as they will once the HUD exists.
 
 #include "platform/scene/Component.h"
 #include "platform/ui/RectTransform.h"
@@ -24,6 +24,10 @@ class GameCanvas final : public platform::Behaviour {
     static void ShowScoreLabel() {}
     /// The score changed; `multiplied` when a multiplier ball made the change.
     static void UpdateLabel(bool /*multiplied*/) {}
+    /// A drawn line touched a fish on the first level: the tutorial bar comes up.
+    static void ShowTutorialBar() {}
+    /// The first-level hint is dismissed: the tutorial bar fades out.
+    static void HideTutorialBar() {}
 };
 
 }  // namespace game

@@ -35,23 +35,12 @@ class BallFixture : public ::testing::Test {
     static constexpr float STEP = 0.02f;
 
     BallFixture() {
-        platform::Physics2D::ResetForTests();
-        platform::Time::ResetForTests();
-        platform::ObjectPool::ResetForTests();
-        platform::Haptics::ResetForTests();
         platform::Haptics::SetEnabled(true);
         platform::Haptics::SetRumbleEnabled(false);
-        platform::Audio::ResetForTests();
-        game::Ball::ResetForTests();
         game::RegisterSoundManagerTemplate();
         game::RegisterBallTemplates();
     }
-    ~BallFixture() override {
-        game::GameManager::Instance.reset();
-        platform::ObjectPool::ResetForTests();
-        platform::Haptics::ResetForTests();
-        platform::Physics2D::ResetForTests();
-    }
+    ~BallFixture() override { game::GameManager::Instance.reset(); }
 
     /// The cup at (0, CUP_Y, 0), started; GameManager::Instance points at it.
     game::Cup* MakeCup() {

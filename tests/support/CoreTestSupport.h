@@ -1,6 +1,6 @@
 #pragma once
-// Shared set-up for the game-core tests: a settings store in a scratch folder, the static game
-// state back to its process-start values, and a recorder of log lines.
+// Shared set-up for the game-core tests: a settings store in a scratch folder and a recorder of
+// log lines.
 
 #include <string>
 #include <vector>
@@ -13,19 +13,13 @@
 
 namespace core_test {
 
-/// Gives each test its own settings file and clean statics, before and after.
+/// Gives each test its own settings file (the statics themselves are reset around every test,
+/// tests/support/ResetStatics.h).
 class CleanGameState {
   public:
-    CleanGameState() {
-        platform::PlayerPrefs::ResetForTests(dir_ / "settings.db");
-        game::GameData::ResetForTests();
-        game::RemoteConfigLoader::ResetForTests();
-    }
-    ~CleanGameState() {
-        game::GameData::ResetForTests();
-        game::RemoteConfigLoader::ResetForTests();
-        platform::PlayerPrefs::ResetForTests();
-    }
+    CleanGameState() { platform::PlayerPrefs::ResetForTests(dir_ / "settings.db"); }
+    /// The store lets go of the file before its folder goes.
+    ~CleanGameState() { platform::PlayerPrefs::ResetForTests(); }
     CleanGameState(const CleanGameState&) = delete;
     CleanGameState& operator=(const CleanGameState&) = delete;
 

@@ -30,10 +30,6 @@ class CutFixture : public LevelFixture {
         game::GameData::difficulty = 2.0f;  // no pool is passed unless a test says so
         game::GameData::segments = 1;
     }
-    void TearDown() override {
-        platform::PublisherSdk::ResetForTests();
-        platform::Time::SetTimeScale(1.0f);
-    }
 
     /// Builds a pool with these corners (x, y) in ring order, as the level builder does.
     void Pool(const std::vector<glm::vec2>& corners) {

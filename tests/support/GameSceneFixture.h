@@ -41,14 +41,7 @@ class GameSceneFixture : public ::testing::Test {
 
     GameSceneFixture() {
         platform::Log::SetStderrEnabled(false);
-        platform::Time::ResetForTests();
-        platform::Screen::ResetForTests();
         platform::Screen::SetTargetSize(540, 960);
-        platform::QualitySettings::ResetForTests();
-        platform::Audio::ResetForTests();
-        platform::Input::ResetForTests();
-        platform::Physics2D::ResetForTests();
-        platform::Haptics::ResetForTests();
         platform::DeviceInfo::OverrideSystemMemoryMB(4096);
         sdk = std::make_shared<platform::FakePublisherSdk>(
             platform::FakePublisherSdk::Script{.interstitialShown = false});
@@ -56,20 +49,7 @@ class GameSceneFixture : public ::testing::Test {
         game::RegisterScenes();
         game::StartUp();
     }
-    ~GameSceneFixture() override {
-        platform::Tween::KillAll();
-        game::Main::ResetForTests();
-        platform::PublisherSdk::ResetForTests();
-        platform::DeviceInfo::ResetForTests();
-        platform::Haptics::ResetForTests();
-        platform::Physics2D::ResetForTests();
-        platform::Input::ResetForTests();
-        platform::QualitySettings::ResetForTests();
-        platform::Screen::ResetForTests();
-        platform::Audio::ResetForTests();
-        platform::Time::SetTimeScale(1.0f);
-        platform::Log::SetStderrEnabled(true);
-    }
+    ~GameSceneFixture() override { platform::Tween::KillAll(); }
 
     /// Loads the game scene on the given level and runs its first frames.
     void LoadLevel(int level) {

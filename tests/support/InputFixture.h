@@ -53,13 +53,7 @@ class InputFixture : public ::testing::Test {
     static constexpr float FRAME = 1.0f / 60.0f;
 
     InputFixture() {
-        platform::Input::ResetForTests();
-        platform::Physics2D::ResetForTests();
-        platform::Haptics::ResetForTests();
         platform::Screen::SetTargetSize(1080, 1920);
-        game::InputHooks::ResetForTests();
-        game::Main::ResetForTests();
-        platform::Audio::ResetForTests();
         game::RegisterSoundManagerTemplate();
         game::RegisterLevelTemplates();
 
@@ -70,16 +64,7 @@ class InputFixture : public ::testing::Test {
         platform::GameObject::Create("Pump")->AddComponent<HookPump>();
         creator = platform::GameObject::Create("LevelCreator")->AddComponent<game::LevelCreator>();
     }
-    ~InputFixture() override {
-        platform::Tween::KillAll();
-        game::InputHooks::ResetForTests();
-        game::Main::ResetForTests();
-        platform::Haptics::ResetForTests();
-        platform::Audio::ResetForTests();
-        platform::Physics2D::ResetForTests();
-        platform::Screen::ResetForTests();
-        platform::Input::ResetForTests();
-    }
+    ~InputFixture() override { platform::Tween::KillAll(); }
 
     /// The ring through these corners of the pool plane, one fence from each to the next.
     void Ring(std::span<const glm::vec2> corners) {

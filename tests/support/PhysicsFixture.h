@@ -78,9 +78,6 @@ class PhysicsTest : public ::testing::Test {
   protected:
     static constexpr float STEP = 0.02f;
 
-    PhysicsTest() { Physics2D::ResetForTests(); }
-    ~PhysicsTest() override { Physics2D::ResetForTests(); }
-
     /// One frame of exactly one physics step.
     void Steps(int n) {
         for (int i = 0; i < n; ++i)

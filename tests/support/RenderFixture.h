@@ -18,10 +18,7 @@ class RenderFixture : public ::testing::Test {
         ASSERT_TRUE(Renderer::InitOffscreen(width, height));
         engine.System<Renderer>();
     }
-    void TearDown() override {
-        Renderer::Shutdown();
-        Screen::ResetForTests();
-    }
+    void TearDown() override { Renderer::Shutdown(); }
     void Frame() { engine.Step(1.0f / 60.0f); }
 
     static bool Near(Color a, Color b, float tolerance = 0.02f) {

@@ -16,14 +16,9 @@ namespace platform::ui_test {
 class UiTest : public ::testing::Test {
   protected:
     UiTest() {
-        Input::ResetForTests();
         Screen::SetTargetSize(1080, 1920);
         canvas = Canvas::Create("Canvas");
         root = canvas->rectTransform();
-    }
-    ~UiTest() override {
-        Screen::ResetForTests();
-        Input::ResetForTests();
     }
 
     /// An image box of `size` at `position` from the centre of `parent`.

@@ -45,10 +45,7 @@ class BallStreamTest : public BallFixture {
         creator->placeholder_prefab = platform::Resources::Load(game::BALL_MARKER_TEMPLATE);
         MakeCup();
     }
-    void TearDown() override {
-        platform::Renderer::Shutdown();
-        platform::Screen::ResetForTests();
-    }
+    void TearDown() override { platform::Renderer::Shutdown(); }
 
     /// A cut that leaves the whole pool outside: every ball and every marker falls. Returns
     /// how many balls fall.

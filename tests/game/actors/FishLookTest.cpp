@@ -40,9 +40,6 @@ class HookRaiser final : public platform::Behaviour {
 class FishLookTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::Physics2D::ResetForTests();
-        platform::Time::ResetForTests();
-        Main::ResetForTests();
         ASSERT_TRUE(platform::Renderer::InitOffscreen(WIDTH, HEIGHT));
         engine.System<platform::Renderer>();
         RegisterLevelTemplates();
@@ -55,12 +52,7 @@ class FishLookTest : public ::testing::Test {
         camera->backgroundColor = platform::Color::Hex(0xf2dca6);
         Water({-5.2f, -9.6f}, {5.2f, 9.6f});
     }
-    void TearDown() override {
-        platform::Renderer::Shutdown();
-        platform::Screen::ResetForTests();
-        Main::ResetForTests();
-        platform::Physics2D::ResetForTests();
-    }
+    void TearDown() override { platform::Renderer::Shutdown(); }
 
     void Water(glm::vec2 lo, glm::vec2 hi) {
         auto* go = platform::GameObject::Create("Water");

@@ -6,13 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "game/actors/Ball.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameData.h"
 #include "game/core/RemoteConfigLoader.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/Main.h"
+#include "game/input/InputManager.h"
+#include "game/input/Tutorial.h"
 #include "game/level/Fence.h"
+#include "game/level/FencePlaceholder.h"
 #include "game/scenes/CoreTemplates.h"
 #include "game/scenes/FishTemplates.h"
+#include "game/scenes/InputTemplates.h"
 #include "game/scenes/LevelTemplates.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/Audio.h"
@@ -24,6 +30,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Transform.h"
+#include "platform/services/FakePublisherSdk.h"
 #include "platform/time/Time.h"
 #include "tests/support/CoreTestSupport.h"
 
@@ -41,22 +48,12 @@ class HookRaiser final : public platform::Behaviour {
 class FishTest : public ::testing::Test {
   protected:
     FishTest() {
-        platform::Physics2D::ResetForTests();
-        platform::Time::ResetForTests();
-        platform::Audio::ResetForTests();
         platform::Random::InitState(1912);
-        Main::ResetForTests();
-        FishHooks::ResetForTests();
         RegisterLevelTemplates();
         RegisterFishTemplates();
         RegisterSoundManagerTemplate();
         platform::GameObject::Create("Hook")->AddComponent<HookRaiser>();
-    }
-    ~FishTest() override {
-        FishHooks::ResetForTests();
-        Main::ResetForTests();
-        platform::Physics2D::ResetForTests();
-        platform::Audio::ResetForTests();
+        platform::PublisherSdk::SetInstance(sdk);
     }
 
     /// A pool whose ring runs through the corners, its fences on the fence layer.
@@ -101,8 +98,36 @@ class FishTest : public ::testing::Test {
 
     void Run(float seconds) { engine.RunSeconds(seconds, FRAME); }
 
+    /// The input and the game manager of a game scene, as far as a touched fish reaches them:
+    /// the input of the game's template with its hand picture up, the manager held back from
+    /// its own level start.
+    struct Scene {
+        InputManager* input = nullptr;
+        platform::GameObject* hand = nullptr;
+        GameManager* manager = nullptr;
+    };
+    Scene MakeScene() {
+        Scene scene;
+        scene.input = CreateInputManager();
+        scene.manager = platform::GameObject::Create("GameManager")->AddComponent<GameManager>();
+        scene.manager->SetEnabled(false);
+        engine.Step(FRAME);  // the input takes its hand picture from the drawn line
+        scene.hand = scene.input->gesture.get();
+        scene.hand->SetActive(true);
+        return scene;
+    }
+    static void Destroy(const Scene& scene) {
+        platform::Destroy(scene.input->gameObject());
+        platform::Destroy(scene.input->fencePlaceholder->gameObject());
+        platform::Destroy(scene.manager->gameObject());
+        if (Tutorial* tutorial = Tutorial::Instance.get())
+            platform::Destroy(tutorial->gameObject());
+    }
+
     core_test::CleanGameState clean;
     platform::Engine engine;
+    std::shared_ptr<platform::FakePublisherSdk> sdk =
+        std::make_shared<platform::FakePublisherSdk>();
 };
 
 // ---- swimming ---------------------------------------------------------------------------------
@@ -258,20 +283,33 @@ TEST_F(FishTest, SideOnTouchOrAnUnfinishedBounceKeepsSwimming) {
 TEST_F(FishTest, OnlyTheDrawnLineReachesTheTouchTrigger) {
     RemoteConfigLoader::ABTestConfig.DontLoseWhenCuttingFish = false;
     GameData::level = 3;
-    int touches = 0;
-    FishHooks::inputLose = [&] { ++touches; };
+    GameData::state = GameState::Playing;
+    const platform::AudioClipPtr& hit = SoundManager::Instance()->hitFence;
     struct Case {
-        int layer;
+        const char* name;
+        const char* fenceTemplate;  // null: a bare box collider on layer 0
         int touches;
     };
-    for (const Case c : {Case{LAYER_FENCE, 0}, Case{0, 0}, Case{LAYER_DRAWN_FENCE, 1}}) {
-        touches = 0;
+    const Case cases[] = {{"pool fence", FENCE_TEMPLATE, 0},
+                          {"box on layer 0", nullptr, 0},
+                          {"the drawn line", FENCE_PLACEHOLDER_TEMPLATE, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = Plays(hit);
         Fish* fish = MakeFish(nullptr, {0, 0}, 0.0f, false, "Fish/Static");
-        auto* line = platform::GameObject::Create("Line");
-        line->layer = c.layer;
-        line->AddComponent<platform::BoxCollider2D>()->SetSize({4, 0.2f});
+        platform::GameObject* line = nullptr;
+        if (c.fenceTemplate) {
+            line = platform::Instantiate(c.fenceTemplate);
+            auto* fence = line->GetComponent<Fence>();
+            fence->SetPoints({-2, 0, 0}, {2, 0, 0});
+            if (auto* drawn = line->GetComponent<FencePlaceholder>())
+                drawn->Show();
+        } else {
+            line = platform::GameObject::Create("Line");
+            line->AddComponent<platform::BoxCollider2D>()->SetSize({4, 0.2f});
+        }
         Run(0.1f);
-        EXPECT_EQ(touches, c.touches) << "layer " << c.layer;
+        EXPECT_EQ(Plays(hit) - before, c.touches);
         platform::Destroy(fish->gameObject());
         platform::Destroy(line);
         engine.Step(FRAME);
@@ -288,22 +326,20 @@ TEST_F(FishTest, TouchRules) {
         int stars;
         bool dontLose = false, saveFish = false;
         // Expected.
-        bool tutorialBar = false, waits = false, wins = false;
+        bool waits = false, wins = false;
         std::optional<GameState> loses = std::nullopt;
-        int inputLose = 1;
+        bool inputLose = true;
     };
     const Case cases[] = {
-        {"tutorial", 1, false, false, 0, false, false, true, true},
-        {"tutorial, save-fish rules", 1, false, false, 0, false, true, false, true},
-        {"bonus", 5, true, true, 0, false, false, false, false, true},
-        {"star reached", 4, false, false, 1, false, false, false, false, true},
-        {"no star", 4, false, false, 0, false, false, false, false, false,
+        {"tutorial", 1, false, false, 0, false, false, true},
+        {"tutorial, save-fish rules", 1, false, false, 0, false, true, true},
+        {"bonus", 5, true, true, 0, false, false, false, true},
+        {"star reached", 4, false, false, 1, false, false, false, true},
+        {"no star", 4, false, false, 0, false, false, false, false, GameState::LoseIntersect},
+        {"move-based with stars", 4, false, true, 3, false, false, false, false,
          GameState::LoseIntersect},
-        {"move-based with stars", 4, false, true, 3, false, false, false, false, false,
-         GameState::LoseIntersect},
-        {"switch on", 4, false, false, 0, true, false, false, false, false, std::nullopt, 0},
-        {"switch on, tutorial", 1, true, false, 1, true, false, false, false, false, std::nullopt,
-         0},
+        {"switch on", 4, false, false, 0, true, false, false, false, std::nullopt, false},
+        {"switch on, tutorial", 1, true, false, 1, true, false, false, false, std::nullopt, false},
     };
     SoundManager* sound = SoundManager::Instance();
     ASSERT_NE(sound, nullptr);
@@ -316,32 +352,34 @@ TEST_F(FishTest, TouchRules) {
         GameData::state = GameState::Playing;
         RemoteConfigLoader::ABTestConfig.DontLoseWhenCuttingFish = c.dontLose;
         RemoteConfigLoader::ABTestConfig.SaveNiceFishGameplayEnabled = c.saveFish;
-        int inputLose = 0, waits = 0, bars = 0, wins = 0;
-        std::vector<GameState> losses;
-        FishHooks::inputLose = [&] { ++inputLose; };
-        FishHooks::inputWaitForNextTouch = [&] { ++waits; };
-        FishHooks::showTutorialBar = [&] { ++bars; };
-        FishHooks::win = [&] { ++wins; };
-        FishHooks::lose = [&](GameState s) { losses.push_back(s); };
+        const Scene scene = MakeScene();
         const int hitsBefore = Plays(sound->hitFence);
+        sdk->gamesFinished.clear();
 
         Fish* fish = MakeFish(nullptr, {0, 0}, 0.0f, false, "Fish/Static");
         platform::ComponentEvents::TriggerEnter(fish, nullptr);
 
-        EXPECT_EQ(inputLose, c.inputLose);
-        EXPECT_EQ(Plays(sound->hitFence) - hitsBefore, c.inputLose) << "hit sound";
-        EXPECT_EQ(bars, c.tutorialBar ? 1 : 0);
-        EXPECT_EQ(waits, c.waits ? 1 : 0);
-        EXPECT_EQ(wins, c.wins ? 1 : 0);
-        ASSERT_EQ(losses.size(), c.loses ? 1u : 0u);
-        if (c.loses) {
-            EXPECT_EQ(losses[0], *c.loses);
+        // The input's Lose puts the hand away; on the tutorial level it is enabled again at
+        // once, held until a fresh touch.
+        EXPECT_EQ(!scene.hand->activeSelf(), c.inputLose) << "input lost";
+        EXPECT_EQ(Plays(sound->hitFence) - hitsBefore, c.inputLose ? 1 : 0) << "hit sound";
+        EXPECT_EQ(scene.input->waitForTutorial, c.waits);
+        EXPECT_EQ(scene.input->enabled(), !c.inputLose || c.waits);
+        EXPECT_EQ(scene.input->fenceBuilt, c.waits);
+        const GameState expected = c.wins ? GameState::Win : c.loses.value_or(GameState::Playing);
+        EXPECT_EQ(GameData::state, expected);
+        // A won or lost level reports its end once, through the game manager.
+        ASSERT_EQ(sdk->gamesFinished.size(), c.wins || c.loses ? 1u : 0u);
+        if (!sdk->gamesFinished.empty()) {
+            EXPECT_EQ(sdk->gamesFinished[0].won, c.wins);
         }
         platform::Destroy(fish->gameObject());
+        Destroy(scene);
+        engine.Step(FRAME);
     }
 }
 
-TEST_F(FishTest, TouchOutsidePlayIsSilentAndMissingHooksAreSkipped) {
+TEST_F(FishTest, TouchOutsidePlayIsSilentAndNeedsNoInputOrGameManager) {
     RemoteConfigLoader::ABTestConfig.DontLoseWhenCuttingFish = false;
     GameData::level = 4;
     GameData::state = GameState::LoseIntersect;
@@ -470,24 +508,27 @@ TEST_F(FishTest, TeleportedFishSwimAgainOnlyFromFourSecondsAndOnlyIfTheySwim) {
 
 TEST_F(FishTest, FreedFishTurnsIntoReleasedBallsAfterTheDelay) {
     platform::Resources::RegisterTemplate("Test/Ball", [](platform::Transform* parent) {
-        return platform::GameObject::Create("Ball", parent);
+        platform::GameObject* ball = platform::GameObject::Create("Ball", parent);
+        ball->AddComponent<Ball>();
+        return ball;
     });
-    std::vector<platform::GameObject*> released;
-    FishHooks::ballOutOfBorder = [&](platform::GameObject* ball) { released.push_back(ball); };
+    const auto balls = [] { return platform::FindObjectsOfType<Ball>(); };
     for (const std::size_t count : {std::size_t{0}, std::size_t{2}}) {
-        released.clear();
         Fish* fish = MakeFish(nullptr, {3, 4}, 0.0f, false, "Fish/Static");
         const platform::Ref<Fish> ref(fish);
         fish->StartCoroutine(fish->SpawnMultiplierAndDestroy(
             std::vector<platform::Template>(count, platform::Resources::Load("Test/Ball")), 2.0f));
         Run(1.9f);
         EXPECT_TRUE(ref) << count;
-        EXPECT_TRUE(released.empty());
+        EXPECT_TRUE(balls().empty());
         Run(0.2f);
         EXPECT_FALSE(ref) << count;
+        const std::vector<Ball*> released = balls();
         ASSERT_EQ(released.size(), count);
         Run(0.3f);
-        for (platform::GameObject* ball : released) {
+        for (Ball* released_ball : released) {
+            EXPECT_TRUE(released_ball->isOut) << "released at once";
+            platform::GameObject* ball = released_ball->gameObject();
             const glm::vec3 p = ball->transform()->position();
             EXPECT_LE(std::abs(p.x - 3.0f), 1.0f);
             EXPECT_LE(std::abs(p.y - 4.0f), 1.0f);

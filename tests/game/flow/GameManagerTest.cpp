@@ -23,7 +23,6 @@ class GameManagerTest : public LevelFixture {
         manager = platform::GameObject::Create("GameManager")->AddComponent<GameManager>();
         manager->levelCreator = creator;
     }
-    void TearDown() override { platform::PublisherSdk::ResetForTests(); }
 
     std::shared_ptr<platform::FakePublisherSdk> sdk =
         std::make_shared<platform::FakePublisherSdk>();

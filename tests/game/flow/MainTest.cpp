@@ -31,10 +31,6 @@ class MainTest : public ::testing::Test {
   protected:
     MainTest() {
         platform::Log::SetStderrEnabled(false);
-        platform::Time::ResetForTests();
-        platform::Screen::ResetForTests();
-        QualitySettings::ResetForTests();
-        platform::Audio::ResetForTests();
         platform::DeviceInfo::OverrideSystemMemoryMB(1024);  // starts at the lowest level
         sdk_ = std::make_shared<FakePublisherSdk>(
             FakePublisherSdk::Script{.init = FakePublisherSdk::Init::Never});
@@ -45,15 +41,6 @@ class MainTest : public ::testing::Test {
             {"delayInSecondsBetweenRewardedVideoAndInterstitial", 9}};
         platform::PublisherSdk::SetInstance(sdk_);
         platform::PlayerPrefs::SetString("skinsUnlocked", "{\"ToWrap\":[0,5]}");
-    }
-    ~MainTest() override {
-        Main::ResetForTests();
-        platform::PublisherSdk::ResetForTests();
-        platform::DeviceInfo::ResetForTests();
-        QualitySettings::ResetForTests();
-        platform::Screen::ResetForTests();
-        platform::Audio::ResetForTests();
-        platform::Log::SetStderrEnabled(true);
     }
 
     core_test::CleanGameState clean_;

@@ -76,8 +76,6 @@ TEST_F(GameSceneFixture, ASnappedStartCutsFromTheFence) {
 }
 
 TEST_F(GameSceneFixture, TheFirstTouchOverAControlNeitherStartsPlayNorDraws) {
-    int starts = 0;
-    game::InputHooks::startPlaying = [&] { ++starts; };
     LoadLevel(1);
     auto* canvas = platform::Canvas::Create("HUD");
     auto* button = platform::RectTransform::Create("Button", canvas->rectTransform());
@@ -90,13 +88,12 @@ TEST_F(GameSceneFixture, TheFirstTouchOverAControlNeitherStartsPlayNorDraws) {
     Pointer(platform::PointerAction::Move, {11, 0});
     Pointer(platform::PointerAction::Up, {11, 0});
     Frames(2);
-    EXPECT_EQ(starts, 0);
+    EXPECT_FALSE(input->firstTouch) << "play not started";
     EXPECT_EQ(GameData::areaFilled, 0.0f);
 
     Drag({-11, -4}, {11, -4});
-    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(input->firstTouch);
     EXPECT_GT(GameData::areaFilled, 0.0f);
-    game::InputHooks::ResetForTests();
 }
 
 }  // namespace

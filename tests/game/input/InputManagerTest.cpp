@@ -182,8 +182,6 @@ TEST_F(InputManagerTest, ALineTheCutCannotMakeKeepsFollowingTheFinger) {
 }
 
 TEST_F(InputManagerTest, TheFirstTouchOfALevelOverAControlNeitherStartsPlayNorDraws) {
-    int starts = 0;
-    game::InputHooks::startPlaying = [&] { ++starts; };
     auto* canvas = platform::Canvas::Create("HUD");
     auto* button = platform::RectTransform::Create("Button", canvas->rectTransform());
     button->SetSizeDelta({300, 300});
@@ -195,21 +193,15 @@ TEST_F(InputManagerTest, TheFirstTouchOfALevelOverAControlNeitherStartsPlayNorDr
     platform::Input::QueuePointer(0, platform::PointerAction::Move, Screen({-8, 0}));
     Frames(1);
     Move({8, 0});
-    EXPECT_EQ(starts, 0);
-    EXPECT_FALSE(input->firstTouch);
+    EXPECT_FALSE(input->firstTouch) << "play not started";
     EXPECT_FALSE(Active(input->pole1)) << "a press that slides off the control draws nothing";
     EXPECT_TRUE(calls.empty());
     Lift({8, 0});
     Frames(1);
 
     DragTo({-8, 3}, {8, 3});
-    EXPECT_EQ(starts, 1) << "the next touch elsewhere starts play";
-    EXPECT_TRUE(input->firstTouch);
+    EXPECT_TRUE(input->firstTouch) << "the next touch elsewhere starts play";
     EXPECT_EQ(calls.size(), 1u) << "and draws in the same touch";
-    Lift({8, 3});
-    Frames(1);
-    Drag({-8, -3}, {8, -3});
-    EXPECT_EQ(starts, 1) << "once per level";
 }
 
 TEST_F(InputManagerTest, LoseFlashesTheDrawnFenceRedUntilRevived) {
@@ -237,8 +229,6 @@ TEST_F(InputManagerTest, LoseFlashesTheDrawnFenceRedUntilRevived) {
 }
 
 TEST_F(InputManagerTest, WaitForNextTouchHoldsTheInputUntilAFreshTouch) {
-    int hidden = 0;
-    game::InputHooks::hideTutorialBar = [&] { ++hidden; };
     platform::Material& bar = input->fencePlaceholder->mesh->material();
     const platform::Color own = bar.color;
     DragTo({-8, 0}, {-2, 0});
@@ -253,7 +243,6 @@ TEST_F(InputManagerTest, WaitForNextTouchHoldsTheInputUntilAFreshTouch) {
 
     Down({-8, 2});
     EXPECT_EQ(bar.color, own) << "the fresh touch ends the flashing";
-    EXPECT_EQ(hidden, 1);
     EXPECT_FALSE(input->waitForTutorial);
     Move({8, 2});
     EXPECT_EQ(calls.size(), 1u);
