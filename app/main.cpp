@@ -8,6 +8,7 @@
 
 #include "game/bot/AutoPlayer.h"
 #include "game/core/GameData.h"
+#include "game/scenes/LoadingScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/StartUp.h"
 #include "platform/audio/Audio.h"
@@ -70,7 +71,8 @@ int main(int argc, char** argv) {
             game::GameData::_level(startLevel);
         if (autoplay)
             app::AutoPlayer::Install();
-        platform::SceneManager::LoadScene("GameScene");
+        // The loading scene holds the game back until the remote configuration is in.
+        platform::SceneManager::LoadScene(game::LOADING_SCENE);
     };
     const int code = platform::Run(run);
     platform::PlayerPrefs::Save();

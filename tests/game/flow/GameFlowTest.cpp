@@ -6,6 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "tests/support/CutFixture.h"
 
 namespace level_test {
