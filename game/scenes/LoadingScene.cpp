@@ -28,7 +28,7 @@ void BuildLoadingScene() {
     Rounded(bar, NAVY.WithAlpha(0.6f), 30.0f);
     platform::RectTransform* slider = platform::RectTransform::Create("Slider", bar);
     slider->Set({0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    Rounded(slider, FILL, 30.0f);
+    Solid(slider, FILL);
     Label(Box("Text", root, {0.0f, -230.0f}, {700.0f, 80.0f}), "LOADING...", 56.0f);
 
     auto* loading = canvas->gameObject()->AddComponent<LoadingCanvas>();

@@ -439,7 +439,7 @@ platform::GameObject* BuildLose(platform::Transform* parent) {
 
 ProgresBar* BuildProgresBar(platform::Transform* parent, platform::Image** gauge) {
     constexpr float WIDTH = 560.0f;
-    RectTransform* bar = Box("ProgresBar", parent, TOP, {30.0f, -200.0f}, {WIDTH, 56.0f});
+    RectTransform* bar = Box("ProgresBar", parent, TOP, {30.0f, -225.0f}, {WIDTH, 56.0f});
     auto* progress = bar->gameObject()->AddComponent<ProgresBar>();
     progress->rect = bar;
     Picture(bar, "progress_bar_bg.svg", static_cast<int>(WIDTH))->preserveAspect = false;
@@ -521,13 +521,13 @@ GameCanvas* BuildGameCanvas(platform::Transform* parent, platform::Image** gauge
     RectTransform* cheer = Box("CheerUpBase", root, {0.5f, 0.55f}, {0.0f, 0.0f}, {700.0f, 500.0f});
     hud->cheerUpBase = cheer;
 
-    RectTransform* moves = Box("Moves", root, TOP_LEFT, {155.0f, -95.0f}, {250.0f, 120.0f});
+    RectTransform* moves = Box("Moves", root, TOP_RIGHT, {-320.0f, -90.0f}, {250.0f, 120.0f});
     Rounded(moves, Color::Hex(0x0d1b2a, 0.4f), 50.0f);
     Picture(Box("Icon", moves, {-62.0f, 0.0f}, {96.0f, 96.0f}), "moves.svg", 96);
     hud->movesLabel = Label(Box("Label", moves, {50.0f, 0.0f}, {130.0f, 100.0f}), "", 76.0f);
 
     hud->levelLabel =
-        FittedLabel(Box("Level", root, TOP, {0.0f, -95.0f}, {420.0f, 90.0f}), "", 60.0f);
+        FittedLabel(Box("Level", root, TOP_LEFT, {230.0f, -90.0f}, {380.0f, 90.0f}), "", 60.0f);
 
     RectTransform* retry = Box("RetryButton", root, TOP_RIGHT, {-100.0f, -95.0f}, {130.0f, 130.0f});
     MakeButton(retry, "icon_button.svg", "", 0.0f, On(hud, &GameCanvas::OnClickRetry));

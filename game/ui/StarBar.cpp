@@ -27,7 +27,7 @@ float Ratio(float done, float span) {
 
 void StarBar::Start() {
     if (RemoteConfigLoader::ABTestConfig.BetterEndLevelSlicesEnabled)
-        SetEnabled(false);
+        gameObject()->SetActive(false);
 }
 
 void StarBar::UpdateBar() {
