@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     std::string dataDir;
     std::string remoteConfig;
     bool offline = false;
+    bool noRewardedVideo = false;
     bool renderTest = false;
     bool autoplay = false;
     int startLevel = 0;
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir, "Folder for saved progress and reports");
     app.add_option("--remote-config", remoteConfig, "JSON file with the remote configuration");
     app.add_flag("--offline", offline, "Behave as if there were no internet connection");
+    app.add_flag("--no-rewarded-video", noRewardedVideo,
+                 "The publisher has no rewarded video to show (the error popup can be tried)");
     app.add_option("--level", startLevel,
                    "Development: start at this level (sets the saved level reached)")
         ->check(CLI::PositiveNumber);
@@ -62,9 +65,10 @@ int main(int argc, char** argv) {
         }
         platform::Audio::Init();
         platform::Reachability::SetOffline(offline);
-        platform::PublisherSdk::SetInstance(
-            std::make_shared<platform::LocalPublisherSdk>(platform::LocalPublisherSdkOptions{
-                .remoteConfigFile = remoteConfig, .autoClose = run.headless}));
+        platform::PublisherSdk::SetInstance(std::make_shared<platform::LocalPublisherSdk>(
+            platform::LocalPublisherSdkOptions{.remoteConfigFile = remoteConfig,
+                                               .rewardedVideosAvailable = !noRewardedVideo,
+                                               .autoClose = run.headless}));
         game::RegisterScenes();
         game::StartUp();
         if (startLevel > 0)
