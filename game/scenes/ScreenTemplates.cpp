@@ -6,6 +6,7 @@
 
 #include "game/scenes/ScreenTemplates.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -71,6 +72,8 @@ constexpr glm::vec2 TOP{0.5f, 1.0f};
 constexpr glm::vec2 TOP_LEFT{0.0f, 1.0f};
 constexpr glm::vec2 TOP_RIGHT{1.0f, 1.0f};
 constexpr glm::vec2 LEFT{0.0f, 0.5f};
+/// The HUD's level, moves, retry and progress bar take this much of the top of the screen.
+constexpr float HUD_BAR_HEIGHT = 360.0f;
 
 /// A word that rises and fades, then removes itself (scaled time).
 class FloatingText final : public platform::Behaviour {
@@ -95,6 +98,33 @@ class FloatingText final : public platform::Behaviour {
     }
 };
 
+/// Scales a box of fixed design size down, never up, so that it fits inside its parent's
+/// rectangle whatever the screen's shape (checked every frame: the window may be resized).
+class FitContent final : public platform::Behaviour {
+  protected:
+    void LateUpdate() override {
+        auto* rt = dynamic_cast<RectTransform*>(transform());
+        auto* parent = rt ? dynamic_cast<RectTransform*>(rt->parent()) : nullptr;
+        if (!parent)
+            return;
+        const platform::Rect room = parent->rect();
+        const glm::vec2 size = rt->sizeDelta();
+        const float k = std::min({1.0f, room.width / size.x, room.height / size.y});
+        rt->SetLocalScale({k, k, 1.0f});
+    }
+};
+
+/// The part of an end screen below the HUD's top bar, with a content box of `design` size
+/// inside it that shrinks to fit.
+RectTransform* Body(platform::Transform* root, glm::vec2 design) {
+    RectTransform* body = platform::RectTransform::Create("Body", root);
+    body->Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, -HUD_BAR_HEIGHT / 2.0f},
+              {0.0f, -HUD_BAR_HEIGHT});
+    RectTransform* content = Box("Content", body, {0.0f, 0.0f}, design);
+    content->gameObject()->AddComponent<FitContent>();
+    return content;
+}
+
 /// A click handler that reaches a component only while it lives.
 template <class T, class F>
 std::function<void()> On(T* component, F method) {
@@ -109,11 +139,11 @@ void Dim(platform::Transform* parent, Color color = DIM) {
     Solid(Stretch("Dim", parent), color);
 }
 
-/// A white popup panel with the short or the tall picture.
-RectTransform* Panel(platform::Transform* parent, glm::vec2 size, bool tall) {
+/// A white popup panel over a soft shadow; its contents go under the returned holder.
+RectTransform* Panel(platform::Transform* parent, glm::vec2 size) {
     RectTransform* panel = Box("Popup", parent, {0.0f, 0.0f}, size);
-    Picture(panel, tall ? "panel.svg" : "panel_small.svg", static_cast<int>(size.x))
-        ->preserveAspect = false;
+    Rounded(Box("Shadow", panel, {0.0f, -14.0f}, size), Color::Hex(0x0d1b2a, 0.35f), 48.0f);
+    Rounded(Box("Face", panel, {0.0f, 0.0f}, size), Color::Hex(0xf7fbff), 48.0f);
     return panel;
 }
 
@@ -152,7 +182,7 @@ T* BuildMessage(platform::Transform* parent, const char* name, int order, const 
     auto* screen = canvas->gameObject()->AddComponent<T>();
     screen->canvasGroup = canvas->GetComponent<platform::CanvasGroup>();
     Dim(root);
-    RectTransform* panel = Panel(root, {900.0f, 600.0f}, false);
+    RectTransform* panel = Panel(root, {900.0f, 600.0f});
     screen->popup = panel;
     Picture(Box("Icon", panel, {0.0f, 170.0f}, {170.0f, 170.0f}), icon, 170);
     FittedLabel(Box("Title", panel, {0.0f, 30.0f}, {780.0f, 90.0f}), title, 58.0f, PANEL_TEXT,
@@ -275,20 +305,20 @@ FishPopup* BuildFishPopup(platform::Transform* parent) {
     auto* popup = root->gameObject()->AddComponent<FishPopup>();
     popup->canvasGroup = Group(root);
     Dim(root);
-    RectTransform* panel = Panel(root, {860.0f, 1075.0f}, true);
+    RectTransform* panel = Panel(root, {720.0f, 900.0f});
     popup->popup = panel;
-    Label(Box("Title", panel, {0.0f, 380.0f}, {760.0f, 120.0f}), "NEW FISH!", 96.0f, GOLD);
-    RectTransform* shine = Box("Shine", panel, {0.0f, 40.0f}, {520.0f, 520.0f});
-    popup->shineImage = Picture(shine, "segment_current.svg", 520);
+    Label(Box("Title", panel, {0.0f, 330.0f}, {640.0f, 110.0f}), "NEW FISH!", 90.0f, GOLD);
+    RectTransform* shine = Box("Shine", panel, {0.0f, 50.0f}, {420.0f, 420.0f});
+    popup->shineImage = Picture(shine, "segment_current.svg", 420);
     popup->shineImage->color = Color::White().WithAlpha(0.5f);
-    RectTransform* fish = Box("Fish", panel, {0.0f, 40.0f}, {200.0f, 340.0f});
+    RectTransform* fish = Box("Fish", panel, {0.0f, 50.0f}, {160.0f, 280.0f});
     auto* image = fish->gameObject()->AddComponent<platform::Image>();
-    image->sprite = platform::Sprites::Load("sprites/fish/body_1.svg", 200, 0);
+    image->sprite = platform::Sprites::Load("sprites/fish/body_1.svg", 160, 0);
     image->preserveAspect = true;
-    FittedLabel(Box("Line", panel, {0.0f, -260.0f}, {760.0f, 70.0f}),
-                "A new friend joins your pool.", 44.0f, PANEL_TEXT, false);
-    MakeButton(Box("Collect", panel, {0.0f, -400.0f}, {480.0f, 180.0f}), "button.svg", "COLLECT",
-               64.0f, On(popup, &FishPopup::Collect));
+    FittedLabel(Box("Line", panel, {0.0f, -200.0f}, {640.0f, 64.0f}),
+                "A new friend joins your pool.", 42.0f, PANEL_TEXT, false);
+    MakeButton(Box("Collect", panel, {0.0f, -340.0f}, {440.0f, 165.0f}), "button.svg", "COLLECT",
+               60.0f, On(popup, &FishPopup::Collect));
     root->gameObject()->SetActive(false);
     return popup;
 }
@@ -324,19 +354,20 @@ platform::GameObject* BuildWin(platform::Transform* parent) {
     auto* win = canvas->gameObject()->AddComponent<WinCanvas>();
     win->canvasGroup = canvas->GetComponent<platform::CanvasGroup>();
     Dim(root, Color::Hex(0x0d1b2a, 0.55f));
+    RectTransform* body = Body(root, {1000.0f, 1500.0f});
 
     const auto title = [&](const char* name, const char* text) {
-        RectTransform* box = Box(name, root, {0.0f, 690.0f}, {940.0f, 150.0f});
+        RectTransform* box = Box(name, body, {0.0f, 670.0f}, {940.0f, 150.0f});
         FittedLabel(box, text, 110.0f, GOLD);
         platform::CanvasGroup* group = Group(box, 0.0f);
         return group;
     };
     win->levelTitle = title("LevelTitle", "LEVEL COMPLETE!");
     win->levelTitleNEW = title("LevelTitleNEW", "WELL DONE!");
-    RectTransform* description = Box("Description", root, {0.0f, 600.0f}, {800.0f, 60.0f});
+    RectTransform* description = Box("Description", body, {0.0f, 560.0f}, {800.0f, 40.0f});
     win->levelTitleDescription = Label(description, "", 40.0f);
 
-    RectTransform* starsBox = Box("StarsWinAnimation", root, {0.0f, 520.0f}, {600.0f, 180.0f});
+    RectTransform* starsBox = Box("StarsWinAnimation", body, {0.0f, 450.0f}, {600.0f, 180.0f});
     auto* stars = starsBox->gameObject()->AddComponent<StarsWinAnimation>();
     for (std::size_t i = 0; i < 3; ++i) {
         const float x = (static_cast<float>(i) - 1.0f) * 190.0f;
@@ -347,39 +378,38 @@ platform::GameObject* BuildWin(platform::Transform* parent) {
     }
     win->starsWinAnimation = starsBox->gameObject();
 
-    RectTransform* gems = Box("Diamonds", root, {0.0f, 360.0f}, {700.0f, 110.0f});
+    RectTransform* gems = Box("Diamonds", body, {0.0f, 280.0f}, {700.0f, 110.0f});
     win->label = Label(Box("Label", gems, {-50.0f, 0.0f}, {520.0f, 110.0f}), "GET  0", 84.0f);
     Picture(Box("Gem", gems, {240.0f, 0.0f}, {100.0f, 100.0f}), "diamond.svg", 100);
 
-    // The diamonds saved so far, with the level's beside them.
-    RectTransform* counter =
-        Box("DiamondsInLevel", root, TOP_RIGHT, {-230.0f, -90.0f}, {380.0f, 100.0f});
-    Rounded(counter, Color::Hex(0x0d1b2a, 0.45f), 40.0f);
+    // The diamonds saved so far, with the level's under them.
+    RectTransform* counter = Box("DiamondsInLevel", body, {405.0f, 470.0f}, {150.0f, 200.0f});
+    Rounded(counter, Color::Hex(0x0d1b2a, 0.45f), 36.0f);
     auto* inLevel = counter->gameObject()->AddComponent<DiamondsInLevel>();
-    auto* bar = Box("DiamondBar", counter, {-60.0f, 0.0f}, {240.0f, 100.0f})
+    auto* bar = Box("DiamondBar", counter, {0.0f, 30.0f}, {150.0f, 130.0f})
                     ->gameObject()
                     ->AddComponent<DiamondBar>();
-    Picture(Box("Gem", bar->transform(), {-80.0f, 0.0f}, {70.0f, 70.0f}), "diamond.svg", 70);
+    Picture(Box("Gem", bar->transform(), {0.0f, 30.0f}, {60.0f, 60.0f}), "diamond.svg", 60);
     bar->label =
-        FittedLabel(Box("Count", bar->transform(), {30.0f, 0.0f}, {150.0f, 80.0f}), "0", 52.0f);
+        FittedLabel(Box("Count", bar->transform(), {0.0f, -30.0f}, {130.0f, 56.0f}), "0", 48.0f);
     inLevel->bar = bar;
     inLevel->label =
-        FittedLabel(Box("Plus", counter, {120.0f, 0.0f}, {120.0f, 80.0f}), "+0", 44.0f, GOLD);
+        FittedLabel(Box("Plus", counter, {0.0f, -70.0f}, {130.0f, 50.0f}), "+0", 40.0f, GOLD);
 
-    MultiplierIndicator* indicator = BuildMultiplier(root, {0.0f, 200.0f});
+    MultiplierIndicator* indicator = BuildMultiplier(body, {0.0f, 130.0f});
     win->multiplierIndicator = indicator;
 
-    win->leaderboardPopup = BuildLeaderboardPopup(root, "LeaderboardPopup", {-230.0f, -90.0f});
+    win->leaderboardPopup = BuildLeaderboardPopup(body, "LeaderboardPopup", {-230.0f, -100.0f});
     win->leaderboardPopupNEW =
-        BuildLeaderboardPopup(root, "LeaderboardPopupNEW", {-230.0f, -90.0f});
-    BuildNewFishIndicator(root, {230.0f, -90.0f});
+        BuildLeaderboardPopup(body, "LeaderboardPopupNEW", {-230.0f, -100.0f});
+    BuildNewFishIndicator(body, {230.0f, -100.0f});
 
     win->nextButtonRV =
-        BuildVideoButton(root, "NextButtonRV", {0.0f, -420.0f}, win, indicator, true);
+        BuildVideoButton(body, "NextButtonRV", {0.0f, -440.0f}, win, indicator, true);
     win->nextButtonRVNEW =
-        BuildVideoButton(root, "NextButtonRVNEW", {0.0f, -420.0f}, win, indicator, false);
+        BuildVideoButton(body, "NextButtonRVNEW", {0.0f, -440.0f}, win, indicator, false);
 
-    RectTransform* next = Box("NextButton", root, {0.0f, -650.0f}, {400.0f, 150.0f});
+    RectTransform* next = Box("NextButton", body, {0.0f, -650.0f}, {400.0f, 150.0f});
     MakeButton(next, "button_blue.svg", "NEXT", 60.0f, On(win, &WinCanvas::OnClickNext));
     win->nextButton = Group(next, 0.0f);
     next->SetLocalScale(glm::vec3{0.0f});
@@ -396,11 +426,12 @@ platform::GameObject* BuildLose(platform::Transform* parent) {
     auto* lose = canvas->gameObject()->AddComponent<LoseCanvas>();
     lose->canvasGroup = canvas->GetComponent<platform::CanvasGroup>();
     Dim(root, Color::Hex(0x0d1b2a, 0.6f));
-    FittedLabel(Box("Title", root, {0.0f, 690.0f}, {940.0f, 150.0f}), "LEVEL FAILED", 110.0f, RED);
+    RectTransform* body = Body(root, {1000.0f, 1500.0f});
+    FittedLabel(Box("Title", body, {0.0f, 670.0f}, {940.0f, 150.0f}), "LEVEL FAILED", 110.0f, RED);
     lose->descriptionLabel =
-        FittedLabel(Box("Description", root, {0.0f, 530.0f}, {900.0f, 150.0f}), "", 64.0f);
+        FittedLabel(Box("Description", body, {0.0f, 500.0f}, {900.0f, 150.0f}), "", 64.0f);
 
-    RectTransform* offer = Box("ReviveCountdown", root, {0.0f, 40.0f}, {900.0f, 700.0f});
+    RectTransform* offer = Box("ReviveCountdown", body, {0.0f, -20.0f}, {900.0f, 700.0f});
     auto* countdown = offer->gameObject()->AddComponent<ReviveCountdown>();
     countdown->reviveLabel = FittedLabel(Box("Question", offer, {0.0f, 280.0f}, {860.0f, 110.0f}),
                                          "CONTINUE?", 84.0f, GOLD);
@@ -427,7 +458,7 @@ platform::GameObject* BuildLose(platform::Transform* parent) {
     lose->reviveCountdown = countdown;
     offer->gameObject()->SetActive(false);
 
-    RectTransform* retry = Box("RetryButton", root, {0.0f, -560.0f}, {500.0f, 185.0f});
+    RectTransform* retry = Box("RetryButton", body, {0.0f, -40.0f}, {500.0f, 185.0f});
     MakeButton(retry, "button.svg", "", 0.0f, On(lose, &LoseCanvas::OnClickRetry));
     Picture(Box("Icon", retry, {-150.0f, 14.0f}, {100.0f, 100.0f}), "retry.svg", 100);
     Label(Box("Caption", retry, {50.0f, 14.0f}, {280.0f, 100.0f}), "RETRY", 72.0f);
@@ -585,7 +616,7 @@ GameCanvas* BuildGameCanvas(platform::Transform* parent, platform::Image** gauge
     hud->scoreOuterHolder = outer;
     hud->scoreHolder = inner;
     hud->scoreLabel = Label(Box("Score", inner, {0.0f, 0.0f}, {600.0f, 150.0f}), "0", 110.0f);
-    RectTransform* bonus = Box("MovesBonus", group, {0.0f, 250.0f}, {700.0f, 90.0f});
+    RectTransform* bonus = Box("MovesBonus", group, {0.0f, -130.0f}, {700.0f, 90.0f});
     Label(bonus, "MOVES BONUS", 64.0f, GOLD);
     hud->movesBonusAnimation = bonus->gameObject();
     bonus->gameObject()->SetActive(false);

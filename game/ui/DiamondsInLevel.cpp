@@ -1,5 +1,7 @@
 #include "game/ui/DiamondsInLevel.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "game/core/GameData.h"
@@ -13,7 +15,8 @@ void DiamondsInLevel::Start() {
         text->text = fmt::format("+{}", GameData::diamondsInLevel);
     if (DiamondBar* counter = bar.get())
         if (platform::Text* count = counter->label.get())
-            count->text = fmt::format("{}", GameData::diamonds() - GameData::diamondsInLevel);
+            count->text =
+                fmt::format("{}", std::max(0, GameData::diamonds() - GameData::diamondsInLevel));
 }
 
 }  // namespace game

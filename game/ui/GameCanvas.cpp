@@ -240,7 +240,12 @@ void GameCanvas::AnimateBonusMoves() {
                                  self->ShowMovesBonusText();
                              })
         .SetDelay(BONUS_MOVES_DELAY)
-        .SetTarget(hud);
+        .SetTarget(hud)
+        .OnComplete([self] {
+            if (self)
+                if (platform::GameObject* banner = self->movesBonusAnimation.get())
+                    banner->SetActive(false);
+        });
 }
 
 void GameCanvas::ShowMovesBonusText() {
@@ -300,6 +305,9 @@ void GameCanvas::AfterInterstitial() {
 void GameCanvas::Win() {
     if (platform::GameObject* retry = retryButton.get())
         retry->SetActive(false);
+    // The warning of the last move has nothing more to say under the win screen.
+    if (platform::GameObject* warning = oneMoveLeftText.get())
+        warning->SetActive(false);
 }
 
 }  // namespace game
