@@ -43,6 +43,8 @@ void LoseCanvas::Show() {
     gameObject()->SetActive(true);
     if (platform::CanvasGroup* retry = retryButton.get()) {
         retry->interactable = false;
+        // Hidden, it lets touches through to the revive offer laid out under it.
+        retry->blocksRaycasts = false;
         retry->alpha = 0.0f;
     }
     if (platform::Text* label = descriptionLabel.get())
@@ -99,6 +101,7 @@ void LoseCanvas::AfterFS() {
     if (!retry)
         return;
     retry->interactable = true;
+    retry->blocksRaycasts = true;
     platform::Tween::To([retry] { return retry->alpha; }, [retry](float a) { retry->alpha = a; },
                         1.0f, RETRY_FADE_SECONDS)
         .SetTarget(retry);
