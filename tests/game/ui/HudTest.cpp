@@ -8,6 +8,8 @@
 #include "game/core/GameData.h"
 #include "game/core/RemoteConfigLoader.h"
 #include "game/core/TimeHolds.h"
+#include "game/flow/GameManager.h"
+#include "game/level/LevelCreator.h"
 #include "game/ui/GameCanvas.h"
 #include "game/ui/ProgresBar.h"
 #include "game/ui/SegmentIndicator.h"
@@ -167,6 +169,79 @@ TEST_F(HudTest, RetryReloadsAtOnceOnTheFirstTwoLevelsAndAfterAnAdvertLater) {
         Seconds(0.7f);
         EXPECT_EQ(GameData::level, c.level) << "the same level again";
         EXPECT_FALSE(game::UIManager::IsReloading()) << "a fresh scene";
+    }
+}
+
+TEST_F(HudTest, ProgressFillsTheHudsGaugeAndPassesOnlyBeyondTheDifficulty) {
+    struct Case {
+        float difficulty, removed, gauge;
+        int diamonds, passed;
+        GameState state;
+    };
+    const Case cases[] = {
+        {0.8f, 0.4f, 0.25f, 40, 0, GameState::Playing},
+        {0.4f, 0.4f, 0.5f, 40, 0, GameState::Playing},  // exactly the goal is not enough
+        {0.3f, 0.4f, 0.5f, 40, 1, GameState::Win},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.difficulty);
+        StartLevel(4);
+        game::LevelCreator* creator = game::GameManager::Instance->levelCreator.get();
+        platform::Image* gauge = creator->gauge.get();
+        ASSERT_NE(gauge, nullptr) << "the scene gives the level its HUD's gauge";
+        GameData::segments = 1;
+        GameData::segmentsPassed = 0;
+        GameData::difficulty = c.difficulty;
+        GameData::area = 100.0f;
+        GameData::areaFilled = 100.0f * (1.0f - c.removed);
+        creator->UpdateProgressionAndWinCondition();
+        Seconds(0.3f);
+        EXPECT_NEAR(gauge->fillAmount(), c.gauge, 1e-4f);
+        EXPECT_EQ(GameData::diamondsInLevel, c.diamonds);
+        EXPECT_EQ(GameData::segmentsPassed, c.passed);
+        EXPECT_EQ(GameData::state, c.state);
+    }
+}
+
+TEST_F(HudTest, CheerUpsPraiseLargeCutsInTheHudsArea) {
+    StartLevel(4);
+    game::LevelCreator* creator = game::GameManager::Instance->levelCreator.get();
+    platform::RectTransform* base = game::GameCanvas::Instance->cheerUpBase.get();
+    ASSERT_NE(base, nullptr);
+    const platform::Rect area = base->rect();
+    const auto word = [](const char* name) {
+        return platform::Template{name, [name](platform::Transform* parent) {
+                                      return platform::GameObject::Create(name, parent);
+                                  }};
+    };
+    struct Case {
+        float destroyed;
+        bool withReallyGood;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {50, true, "really good"}, {40, true, "good"},   {29, true, nullptr},
+        {60, false, "good"},       {100, false, "good"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.destroyed);
+        creator->good_prefabs = {word("good")};
+        creator->reallyGood_prefabs.clear();
+        if (c.withReallyGood)
+            creator->reallyGood_prefabs = {word("really good")};
+        const int before = base->childCount();
+        creator->PlayCheerUps(c.destroyed, 100.0f - c.destroyed);
+        if (!c.shown) {
+            EXPECT_EQ(base->childCount(), before);
+            continue;
+        }
+        ASSERT_EQ(base->childCount(), before + 1);
+        platform::Transform* shown = base->GetChild(before);
+        EXPECT_EQ(shown->gameObject()->name, c.shown);
+        const glm::vec3 p = shown->localPosition();
+        EXPECT_LE(std::abs(p.x), area.width / 2.0f);
+        EXPECT_LE(std::abs(p.y), area.height / 2.0f);
+        platform::DestroyImmediate(shown->gameObject());
     }
 }
 
