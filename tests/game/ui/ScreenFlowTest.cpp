@@ -212,6 +212,30 @@ TEST_F(ScreenFlowTest, LoseLetTheCountdownRunOutAndRetry) {
     }
 }
 
+TEST_F(ScreenFlowTest, TheBookedScoreAddsUpAndOnlyABetterScoreIsANewBest) {
+    struct Case {
+        int best, score;
+        bool newBest;
+        int bestAfter;
+    };
+    const Case cases[] = {{100, 150, true, 150}, {100, 100, false, 100}, {200, 150, false, 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        StartLevel(2);
+        GameData::scoreBest(c.best);
+        GameData::totalScore(1000);
+        GameData::score = c.score;
+        GameData::scoreInLevel = 40;
+        GameData::isNewBest = !c.newBest;
+        game::GameManager::Instance->Lose(GameState::LoseByMoves);
+        Frames(1);
+        Screens().loseCanvas->AfterFS();
+        EXPECT_EQ(GameData::totalScore(), 1040);
+        EXPECT_EQ(GameData::isNewBest, c.newBest);
+        EXPECT_EQ(GameData::scoreBest(), c.bestAfter);
+    }
+}
+
 TEST_F(ScreenFlowTest, LoseTextsFollowTheStateAndTheSaveFishSwitch) {
     struct Case {
         GameState state;
