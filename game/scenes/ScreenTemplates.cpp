@@ -1,6 +1,6 @@
 // The screens as scene data: layout, pictures, texts and the wiring of every field. Each
 // screen is its own canvas, drawn in this order from the bottom: the HUD, the home screen, the
-// win and lose screens, the error popup, the no-internet screen, the pause screen, the shade.
+// win and lose screens, the error popup, the no-internet screen, the shade, the pause screen.
 // Everything is laid out for the 1080 x 1920 reference and kept inside the narrowest (978
 // wide, 9:19.5) and the shortest (1662 high, 3:4) canvases a screen can give.
 
@@ -56,8 +56,10 @@ constexpr int ORDER_HOME = 1;
 constexpr int ORDER_END_SCREEN = 10;
 constexpr int ORDER_ERROR = 20;
 constexpr int ORDER_NO_INTERNET = 30;
-constexpr int ORDER_PAUSE = 40;
 constexpr int ORDER_SHADE = 100;
+/// Over the shade too: a pause can come while a reload's shade covers the screen, and the tap
+/// that ends it must reach it.
+constexpr int ORDER_PAUSE = 200;
 
 constexpr Color GOLD = Color::Hex(0xffd166);
 constexpr Color ORANGE = Color::Hex(0xff9f43);

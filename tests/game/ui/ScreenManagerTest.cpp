@@ -212,6 +212,27 @@ TEST_F(ScreenManagerTest, LosingFocusPausesBehindAShadeAndATapGoesOnWhereItWas) 
     EXPECT_TRUE(game::InputManager::Instance->enabled());
 }
 
+TEST_F(ScreenManagerTest, AnAdvertThatClosesDuringThePauseLeavesTheGamePausedUntilTheTap) {
+    sdk->script.holdAdverts = true;
+    sdk->script.interstitialShown = true;
+    StartLevel(4);
+    Tap(ButtonIn(game::GameCanvas::Instance->retryButton.get()));
+    ASSERT_TRUE(sdk->IsAdvertOpen());
+    engine.SetFocus(false);
+    Frames(1);
+    sdk->FinishAdvert();
+    Seconds(1.0f);
+    EXPECT_FLOAT_EQ(platform::Time::timeScale(), 0.0f) << "still paused behind the shade";
+    EXPECT_EQ(platform::SceneManager::ActiveSceneName(), "GameScene");
+    const game::GameManager* before = game::GameManager::Instance.get();
+    engine.SetFocus(true);
+    Tap(ButtonIn(Screens().pauseCanvas->gameObject()));
+    EXPECT_FLOAT_EQ(platform::Time::timeScale(), 1.0f);
+    Seconds(0.8f);
+    EXPECT_NE(game::GameManager::Instance.get(), before) << "the retry's reload went on";
+    EXPECT_FLOAT_EQ(platform::Time::timeScale(), 1.0f);
+}
+
 TEST_F(ScreenManagerTest, ThePauseDuringTheReviveOfferHoldsTheCountdown) {
     StartLevel(4);
     game::GameManager::Instance->Lose(game::GameState::LoseIntersect);
