@@ -89,22 +89,46 @@ TEST_F(ScreenFlowTest, TheButtonsWaitForTheCupAndTheAdvertComesOnlyAfterLevelThr
 }
 
 TEST_F(ScreenFlowTest, TheVideoPaysTheDiamondsTimesTheMultiplierUnderTheArrow) {
-    StartLevel(4);
-    GameData::diamondsInLevel = 37;
-    game::WinCanvas* win = WinLevel();
-    WaitForButtons();
-    game::MultiplierIndicator* arrow = win->multiplierIndicator.get();
-    arrow->Stop();
-    arrow->arrow->SetAnchoredPosition({0.0f, arrow->arrow->anchoredPosition().y});
-    arrow->UpdateValue();
-    EXPECT_EQ(arrow->plusLabel->text, "+185");
-    EXPECT_EQ(arrow->claimLabel->text, "CLAIM  <size=30>X</size>5");
-    const int diamonds = GameData::diamonds();
-    Tap(Video(win));
-    EXPECT_EQ(GameData::diamonds(), diamonds + 185);
-    EXPECT_EQ(sdk->rewardedVideos.size(), 1u);
-    Tap(Next(win));
-    EXPECT_EQ(GameData::diamonds(), diamonds + 185) << "the next button pays nothing more";
+    struct Case {
+        const char* what;
+        bool available, earned;
+        int paidByVideo;
+        bool errorPopup;
+    };
+    const Case cases[] = {
+        {"watched", true, true, 185, false},
+        {"closed early", true, false, 0, false},
+        {"no video", false, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartLevel(4);
+        sdk->script.rewardedVideoAvailable = c.available;
+        sdk->script.rewardEarned = c.earned;
+        GameData::moves = 0;
+        GameData::diamondsInLevel = 37;
+        game::WinCanvas* win = WinLevel();
+        WaitForButtons();
+        game::MultiplierIndicator* arrow = win->multiplierIndicator.get();
+        arrow->Stop();
+        arrow->arrow->SetAnchoredPosition({0.0f, arrow->arrow->anchoredPosition().y});
+        arrow->UpdateValue();
+        EXPECT_EQ(arrow->plusLabel->text, "+185");
+        EXPECT_EQ(arrow->claimLabel->text, "CLAIM  <size=30>X</size>5");
+        const int diamonds = GameData::diamonds();
+        Tap(Video(win));
+        EXPECT_EQ(GameData::diamonds(), diamonds + c.paidByVideo);
+        EXPECT_FLOAT_EQ(platform::Time::timeScale(), 1.0f);
+        EXPECT_EQ(static_cast<bool>(Screens().errorCanvas), c.errorPopup);
+        if (c.errorPopup)
+            Tap(ButtonIn(Screens().errorCanvas->gameObject()));
+        EXPECT_EQ(game::UIManager::IsReloading(), c.paidByVideo > 0);
+        Tap(Next(win));
+        EXPECT_EQ(GameData::diamonds(), diamonds + (c.paidByVideo > 0 ? c.paidByVideo : 37))
+            << "the next button pays only when the video did not";
+        sdk->script.rewardedVideoAvailable = true;
+        sdk->script.rewardEarned = true;
+    }
 }
 
 TEST_F(ScreenFlowTest, AfterLevelOneTheFishPopupStandsBeforeLevelTwoWithEveryOtherButtonOff) {
