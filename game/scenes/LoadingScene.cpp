@@ -8,6 +8,7 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 
 namespace game {
@@ -17,6 +18,7 @@ using namespace ui_kit;
 
 constexpr platform::Color BACKGROUND = platform::Color::Hex(0x4aa3df);
 constexpr platform::Color FILL = platform::Color::Hex(0x5cc86a);
+constexpr platform::Color TRACK = platform::Color::Hex(0x2f6490);
 constexpr glm::vec2 BAR_SIZE{700.0f, 70.0f};
 
 void BuildLoadingScene() {
@@ -25,10 +27,14 @@ void BuildLoadingScene() {
     Solid(Stretch("Background", root), BACKGROUND);
     Label(Box("Title", root, {0.0f, 220.0f}, {900.0f, 200.0f}), "DRAINFALL", 150.0f);
     platform::RectTransform* bar = Box("Bar", root, {0.0f, -120.0f}, BAR_SIZE);
-    Rounded(bar, NAVY.WithAlpha(0.6f), 30.0f);
+    Rounded(bar, TRACK, 35.0f);
     platform::RectTransform* slider = platform::RectTransform::Create("Slider", bar);
     slider->Set({0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    Solid(slider, FILL);
+    // The fill is the whole rounded bar, shown as far as the slider reaches.
+    slider->gameObject()->AddComponent<platform::RectMask2D>();
+    platform::RectTransform* fill = platform::RectTransform::Create("Fill", slider);
+    fill->Set({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, BAR_SIZE);
+    Rounded(fill, FILL, 35.0f);
     Label(Box("Text", root, {0.0f, -230.0f}, {700.0f, 80.0f}), "LOADING...", 56.0f);
 
     auto* loading = canvas->gameObject()->AddComponent<LoadingCanvas>();

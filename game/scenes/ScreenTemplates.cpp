@@ -577,7 +577,7 @@ GameCanvas* BuildGameCanvas(platform::Transform* parent, platform::Image** gauge
     hud->tutorialBar = Group(tutorial, 0.0f);
     tutorial->gameObject()->SetActive(false);
 
-    RectTransform* oneMove = Box("OneMoveLeft", root, TOP, {0.0f, -400.0f}, {800.0f, 110.0f});
+    RectTransform* oneMove = Box("OneMoveLeft", root, TOP, {0.0f, -520.0f}, {800.0f, 110.0f});
     Label(oneMove, "1 MOVE LEFT!", 80.0f, ORANGE);
     hud->oneMoveLeftText = oneMove->gameObject();
     oneMove->gameObject()->SetActive(false);
