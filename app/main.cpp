@@ -9,6 +9,7 @@
 #include "game/bot/AutoPlayer.h"
 #include "game/core/GameData.h"
 #include "game/core/Version.h"
+#include "game/scenes/LoadingScene.h"
 #include "game/scenes/RenderTestScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/StartUp.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     std::string dataDir;
     std::string remoteConfig;
     bool offline = false;
+    bool noRewardedVideo = false;
     bool renderTest = false;
     bool autoplay = false;
     int startLevel = 0;
@@ -44,6 +46,8 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir, "Folder for saved progress and reports");
     app.add_option("--remote-config", remoteConfig, "JSON file with the remote configuration");
     app.add_flag("--offline", offline, "Behave as if there were no internet connection");
+    app.add_flag("--no-rewarded-video", noRewardedVideo,
+                 "The publisher has no rewarded video to show (the error popup can be tried)");
     app.add_option("--level", startLevel,
                    "Development: start at this level (sets the saved level reached)")
         ->check(CLI::PositiveNumber);
@@ -64,16 +68,18 @@ int main(int argc, char** argv) {
         }
         platform::Audio::Init();
         platform::Reachability::SetOffline(offline);
-        platform::PublisherSdk::SetInstance(
-            std::make_shared<platform::LocalPublisherSdk>(platform::LocalPublisherSdkOptions{
-                .remoteConfigFile = remoteConfig, .autoClose = run.headless}));
+        platform::PublisherSdk::SetInstance(std::make_shared<platform::LocalPublisherSdk>(
+            platform::LocalPublisherSdkOptions{.remoteConfigFile = remoteConfig,
+                                               .rewardedVideosAvailable = !noRewardedVideo,
+                                               .autoClose = run.headless}));
         game::RegisterScenes();
         game::StartUp();
         if (startLevel > 0)
             game::GameData::_level(startLevel);
         if (autoplay)
             game::bot::AutoPlayer::Install();
-        platform::SceneManager::LoadScene("GameScene");
+        // The loading scene holds the game back until the remote configuration is in.
+        platform::SceneManager::LoadScene(game::LOADING_SCENE);
     };
     const int code = platform::Run(run);
     platform::PlayerPrefs::Save();

@@ -26,6 +26,10 @@
 #include "game/scenes/InputTemplates.h"
 #include "game/scenes/LevelSchemes.h"
 #include "game/scenes/LevelTemplates.h"
+#include "game/scenes/ScreenTemplates.h"
+#include "game/ui/GameCanvas.h"
+#include "game/ui/HomeCanvas.h"
+#include "game/ui/UIManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
@@ -36,6 +40,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
+#include "platform/services/Reachability.h"
+#include "platform/ui/Image.h"
 
 namespace game {
 namespace {
@@ -181,12 +187,31 @@ LevelCreator* BuildLevelCreator() {
     return creator;
 }
 
+/// The screen manager with the HUD, the home screen and the templates of every other screen.
+UIManager* BuildUIManager(LevelCreator* creator) {
+    auto* go = platform::GameObject::Create("UIManager");
+    auto* manager = go->AddComponent<UIManager>();
+    manager->reachabilityChecker = go->AddComponent<platform::ReachabilityChecker>();
+    manager->shadowCanvas_prefab = TemplateByName(SHADOW_CANVAS_TEMPLATE);
+    manager->loseCanvas_prefab = TemplateByName(LOSE_CANVAS_TEMPLATE);
+    manager->winCanvas_prefab = TemplateByName(WIN_CANVAS_TEMPLATE);
+    manager->noInternetCanvas_prefab = TemplateByName(NO_INTERNET_CANVAS_TEMPLATE);
+    manager->errorCanvas_prefab = TemplateByName(ERROR_CANVAS_TEMPLATE);
+    manager->pauseCanvas_prefab = TemplateByName(PAUSE_CANVAS_TEMPLATE);
+    platform::Image* gauge = nullptr;
+    manager->gameCanvas = BuildGameCanvas(go->transform(), &gauge);
+    creator->gauge = gauge;
+    manager->homeCanvas = BuildHomeCanvas(go->transform());
+    return manager;
+}
+
 void BuildGameScene() {
     ResetLevelMaterials();
     platform::Camera* camera = BuildCamera();
     platform::MeshRenderer* ground = BuildGround(camera);
     LevelCreator* creator = BuildLevelCreator();
     BuildWaterEffects(camera, creator);
+    BuildUIManager(creator);
     auto* manager = platform::GameObject::Create("GameManager")->AddComponent<GameManager>();
     manager->levelCreator = creator;
     manager->ground = ground->transform();
@@ -217,6 +242,7 @@ void BuildGameScene() {
 void RegisterGameScene() {
     RegisterLevelTemplates();
     RegisterDecorationTemplates();
+    RegisterScreenTemplates();
     platform::SceneManager::RegisterScene("GameScene", BuildGameScene);
 }
 

@@ -101,7 +101,7 @@ void LocalPublisherSdk::ShowRewardedVideo(std::string placementTag, RewardCallba
 }
 
 bool LocalPublisherSdk::IsRewardedVideoAvailable() const {
-    return !Reachability::IsOffline();
+    return options_.rewardedVideosAvailable && !Reachability::IsOffline();
 }
 
 void LocalPublisherSdk::SetInterstitialDisplayConditions(const InterstitialConditions& c) {

@@ -50,6 +50,9 @@ struct LocalPublisherSdkOptions {
     float interstitialSeconds = 3.0f;
     /// Real seconds a rewarded video must run to earn its reward.
     float rewardedVideoSeconds = 5.0f;
+    /// False: no rewarded video is ever available (--no-rewarded-video), so the game's "no
+    /// video" paths can be tried.
+    bool rewardedVideosAvailable = true;
     /// Adverts close by themselves when their countdown ends (headless runs without touches);
     /// a rewarded video closed this way earns its reward.
     bool autoClose = false;

@@ -219,6 +219,16 @@ TEST_F(LocalPublisherSdkTest, OfflineShowsNoAdverts) {
     EXPECT_EQ(sdk->topPanel(), OverlayPanel::None);
 }
 
+TEST_F(LocalPublisherSdkTest, WithoutRewardedVideosNoneIsOfferedButInterstitialsStill) {
+    auto sdk = Make({.rewardedVideosAvailable = false});
+    EXPECT_FALSE(sdk->IsRewardedVideoAvailable());
+    std::vector<bool> results;
+    sdk->ShowRewardedVideo("", [&](bool ok) { results.push_back(ok); });
+    EXPECT_EQ(results, std::vector<bool>{false});
+    sdk->ShowInterstitial({});
+    EXPECT_EQ(sdk->topPanel(), OverlayPanel::Interstitial);
+}
+
 TEST_F(LocalPublisherSdkTest, PanelsCloseWithTheirButtons) {
     auto sdk = Make();
     int opened = 0, closed = 0;
