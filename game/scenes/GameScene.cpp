@@ -46,15 +46,15 @@
 namespace game {
 namespace {
 
-// Far back with a narrow view: on a 9:16 screen this frames the pool and the cup as a 60-degree
-// view from 52 units would, and the wider 52 degrees that tall screens get (CameraFix) still
-// holds the widest pools across a 9:21 screen.
-constexpr glm::vec3 CAMERA_POSITION{0.0f, -7.0f, -67.0f};
+// Far back with a narrow view, a little above the pool's centre: on a 9:16 screen the widest
+// pools stay clear of the HUD's top bar with the cup whole below, and the wider 52 degrees that
+// tall screens get (CameraFix) still holds them across a 9:21 screen.
+constexpr glm::vec3 CAMERA_POSITION{0.0f, -4.0f, -74.0f};
 constexpr float CAMERA_FIELD_OF_VIEW = 48.0f;
 constexpr int FISH_SKIN_COUNT = 7;
 // The ground: a plane behind the pool plane, carried by the camera so that it fills the view
 // wherever the view moves; drawn as the camera's clear colour (GroundBackdrop).
-constexpr float GROUND_DISTANCE = 67.5f;
+constexpr float GROUND_DISTANCE = 74.5f;
 constexpr float GROUND_HALF_SIZE = 60.0f;
 constexpr int ORDER_GROUND_PLANE = -10;
 // The water's effect camera: a small texture over a square of 40 units around the view's centre,
