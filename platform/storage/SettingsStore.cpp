@@ -6,14 +6,18 @@
 // that the next opener rolls back, and every earlier commit stays whole. Reads go to the
 // buffer first and then to the file (no cache of our own), which is what lets two stores on
 // one file see each other's saves.
-// Damage: Open() probes the file (quick_check, our application id, schema version and columns)
-// before trusting it. A file that fails is renamed, with its -wal/-shm/-journal companions, so
-// that a stale WAL can never be replayed into the fresh file. Errors that say "someone else
-// holds the file" or "the file is read-only" never move it: the store then runs in memory and
-// the file is left exactly as it was.
+// Damage: Open() probes the file (the full integrity check, which also finds rows out of key
+// order, then our application id, schema version and columns) before trusting it, and every
+// Save() reads its writes back inside its transaction. A file that fails either is damage: its
+// readable rows are kept, and it is renamed with its -wal/-shm/-journal companions, so that a
+// stale WAL can never be replayed into the fresh file that then receives the kept rows.
+// Everything else (full disk, I/O errors, permissions, read-only folders, locks) never moves
+// the file: the store then reads what it can through a read-only connection, keeps that in
+// memory, and tries the file again at each Save().
 
 #include <sqlite3.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -54,20 +58,6 @@ bool IsDamageCode(int rc) {
     return PrimaryCode(rc) == SQLITE_NOTADB || PrimaryCode(rc) == SQLITE_CORRUPT;
 }
 
-// Errors that mean "the file is fine but we may not write it now"; such a file is never moved.
-bool IsHandsOffCode(int rc) {
-    switch (PrimaryCode(rc)) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_READONLY:
-        case SQLITE_PERM:
-        case SQLITE_AUTH:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // Runs `sql` and returns the first column of its first row as text (empty when there is none).
 int QueryFirst(sqlite3* db, const char* sql, std::string& out, std::string& error) {
     out.clear();
@@ -99,6 +89,19 @@ std::optional<T> ParseWhole(std::string_view text) {
     if (ec != std::errc() || ptr != end || text.empty())
         return std::nullopt;
     return value;
+}
+
+// The store file as a read-only URI, for a connection that must never write.
+std::string ReadOnlyUri(const std::filesystem::path& file, const char* options) {
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            uri += fmt::format("%{:02X}", c);
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?" + options;
 }
 
 std::string Timestamp() {
@@ -145,12 +148,106 @@ std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& 
 
 }  // namespace
 
-struct SettingsStore::Row {
-    int kind = 0;
-    std::variant<std::monostate, std::int64_t, double, std::string> value;
-};
+enum class SettingsStore::Probe { Healthy, Fresh, Damaged, HandsOff };
 
-enum class SettingsStore::Probe { Healthy, Fresh, Damaged, HandsOff, Failed };
+namespace {
+
+// The row at the statement's current step, from its columns `kindColumn` and `kindColumn + 1`.
+template <class Row>
+Row ColumnsToRow(sqlite3_stmt* stmt, int kindColumn) {
+    Row row;
+    row.kind = sqlite3_column_int(stmt, kindColumn);
+    const int at = kindColumn + 1;
+    switch (sqlite3_column_type(stmt, at)) {
+        case SQLITE_INTEGER:
+            row.value = static_cast<std::int64_t>(sqlite3_column_int64(stmt, at));
+            break;
+        case SQLITE_FLOAT:
+            row.value = sqlite3_column_double(stmt, at);
+            break;
+        case SQLITE_TEXT:
+            row.value = std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, at)),
+                                    static_cast<std::size_t>(sqlite3_column_bytes(stmt, at)));
+            break;
+        default:
+            break;  // NULL or a blob: nothing we can read
+    }
+    return row;
+}
+
+// Every row of the prefs table that `db` yields, until the first error. True when the whole
+// table was read.
+template <class Rows>
+bool ScanRows(sqlite3* db, Rows& out, std::string& error) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &stmt, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        if (key) {
+            out.insert_or_assign(
+                std::string(key, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0))),
+                ColumnsToRow<typename Rows::mapped_type>(stmt, 1));
+        }
+        rc = SQLITE_OK;
+    }
+    const bool whole = rc == SQLITE_DONE;
+    if (!whole)
+        error = sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
+    return whole;
+}
+
+// Reads the rows of a store file of ours through a connection that never writes. True when
+// the whole table was read; `out` then holds every row, else those read before an error.
+template <class Rows>
+bool ReadFileRows(const std::filesystem::path& file, Rows& out, std::string& error) {
+    bool whole = false;
+    // Without write access SQLite cannot always set up a WAL file's shared index; the file as
+    // it stands then is the last complete save (a WAL is folded back when a store closes).
+    for (const char* options : {"mode=ro", "immutable=1"}) {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(ReadOnlyUri(file, options).c_str(), &db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        std::string appId, version, columns;
+        if (rc == SQLITE_OK)
+            rc = QueryFirst(db, "PRAGMA application_id", appId, error);
+        if (rc == SQLITE_OK)
+            rc = QueryFirst(db, "PRAGMA user_version", version, error);
+        if (rc == SQLITE_OK) {
+            rc = QueryFirst(db,
+                            "SELECT group_concat(name, ',') FROM"
+                            " (SELECT name FROM pragma_table_info('prefs') ORDER BY cid)",
+                            columns, error);
+        }
+        if (rc == SQLITE_OK) {
+            sqlite3_close_v2(db);
+            if (appId != std::to_string(STORE_APPLICATION_ID) ||
+                version != std::to_string(STORE_SCHEMA_VERSION) || columns != STORE_COLUMNS) {
+                error = "not a settings store of this game, or of another version";
+                return false;
+            }
+            db = nullptr;
+            rc = sqlite3_open_v2(ReadOnlyUri(file, options).c_str(), &db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+            if (rc == SQLITE_OK) {
+                whole = ScanRows(db, out, error);
+                sqlite3_close_v2(db);
+                return whole;
+            }
+        }
+        if (db && error.empty())
+            error = sqlite3_errmsg(db);
+        if (!db)
+            error = sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        // A lock held by another program is no reason to read past it.
+        if (PrimaryCode(rc) == SQLITE_BUSY || PrimaryCode(rc) == SQLITE_LOCKED)
+            break;
+    }
+    return whole;
+}
+
+}  // namespace
 
 SettingsStore::SettingsStore(std::chrono::milliseconds lockWait) : lockWait_(lockWait) {}
 
@@ -160,17 +257,32 @@ SettingsStore::~SettingsStore() {
 
 StoreOpenResult SettingsStore::Open(const std::filesystem::path& file) {
     Close();
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(file, ec);
     StoreOpenResult result = OpenFile(file);
     if (result.IsPersistent())
         return result;
 
-    // Keep the game running: values live in memory until the process ends.
-    const std::filesystem::path damagedCopy = result.damagedCopy;
-    std::string reason = std::move(result.detail);
+    // Leave the file as it is and play on from what can be read of it.
     CloseConnection();
-    result = OpenInMemory();
-    result.damagedCopy = damagedCopy;
-    result.detail = reason + "; settings are kept in memory for this run and will not be saved";
+    std::string readError;
+    const bool whole = existed && ReadFileRows(file, snapshot_, readError);
+    retryFile_ = file;
+    fileValuesWin_ = existed && !whole && snapshot_.empty();
+    saveFailing_ = true;  // this line says it; failed retries add none
+    result.status = StoreOpenStatus::NotSaving;
+    result.keptValues = snapshot_.size();
+    std::string read;
+    if (!snapshot_.empty()) {
+        read = fmt::format("playing on with the {} saved values read from it", snapshot_.size());
+    } else if (existed) {
+        read = "its saved values cannot be read (" + readError +
+               ") and are kept in it for later; playing on from defaults";
+    } else {
+        read = "playing on from memory";
+    }
+    result.detail = "progress cannot be saved now: " + result.detail + "; " + read +
+                    "; saving is tried again at every save";
     Log::WarningF("Settings: {}", result.detail);
     return result;
 }
@@ -182,10 +294,9 @@ StoreOpenResult SettingsStore::OpenFile(const std::filesystem::path& file) {
     StoreOpenResult result;
     std::string error;
 
-    Probe probe = Probe::Failed;
-    if (OpenConnection(name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error)) {
+    Probe probe = Probe::HandsOff;
+    if (OpenConnection(name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error))
         probe = ProbeConnection(error);
-    }
     if (probe == Probe::Healthy || probe == Probe::Fresh) {
         file_ = file;
         result.status =
@@ -194,38 +305,100 @@ StoreOpenResult SettingsStore::OpenFile(const std::filesystem::path& file) {
         return result;
     }
     CloseConnection();
-    if (probe == Probe::HandsOff) {
-        result.detail = name + " cannot be written (" + error + ")";
+    if (probe == Probe::HandsOff || !existed) {
+        result.detail = (existed ? name + " cannot be written (" : "cannot create " + name + " (") +
+                        error + ")";
         return result;
     }
-    if (!existed) {
-        result.detail = "cannot create " + name + " (" + error + ")";
-        return result;
-    }
+    Rows kept;
+    std::string ignored;
+    ReadFileRows(file, kept, ignored);
+    return ReplaceDamaged(file, error, kept);
+}
 
-    // The file is there but unusable: keep it for whoever wants to look at it, start afresh.
+// Moves the damaged file aside and starts a new one holding `kept` under the buffered writes.
+StoreOpenResult SettingsStore::ReplaceDamaged(const std::filesystem::path& file,
+                                              const std::string& why, const Rows& kept) {
+    const std::string name = file.string();
+    StoreOpenResult result;
     std::string moveError;
     const std::filesystem::path aside = MoveAside(file, moveError);
     if (aside.empty()) {
         result.detail =
-            name + " is damaged (" + error + ") and could not be moved aside (" + moveError + ")";
+            name + " is damaged (" + why + ") and could not be moved aside (" + moveError + ")";
         return result;
     }
     result.damagedCopy = aside;
     std::string freshError;
-    if (OpenConnection(name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, freshError) &&
-        ProbeConnection(freshError) == Probe::Fresh) {
-        file_ = file;
-        result.status = StoreOpenStatus::ReplacedDamaged;
-        result.detail = name + " was damaged (" + error + "); moved it to " + aside.string() +
-                        " and started with empty settings";
-        Log::WarningF("Settings: {}", result.detail);
+    if (!OpenConnection(name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, freshError) ||
+        ProbeConnection(freshError) != Probe::Fresh) {
+        CloseConnection();
+        result.detail = name + " was damaged (" + why + "), moved it to " + aside.string() +
+                        ", but cannot create a new one (" + freshError + ")";
         return result;
     }
-    CloseConnection();
-    result.detail = name + " was damaged (" + error + "), moved it to " + aside.string() +
-                    ", but cannot create a new one (" + freshError + ")";
+    file_ = file;
+    Adopt(kept);
+    replacing_ = true;
+    const bool saved = Save();
+    replacing_ = false;
+    result.status = StoreOpenStatus::ReplacedDamaged;
+    result.keptValues = kept.size();
+    result.detail = fmt::format(
+        "{} was damaged ({}); moved it to {} and started a new one with the {} values that could "
+        "still be read{}",
+        name, why, aside.string(), kept.size(), saved ? "" : ", not saved yet");
+    Log::WarningF("Settings: {}", result.detail);
     return result;
+}
+
+// Buffers `rows` as writes, under any write already buffered for the same key.
+void SettingsStore::Adopt(const Rows& rows) {
+    if (clearAll_)
+        return;
+    for (const auto& [key, row] : rows) {
+        if (pending_.count(key))
+            continue;
+        const auto* integer = std::get_if<std::int64_t>(&row.value);
+        const auto* real = std::get_if<double>(&row.value);
+        const auto* text = std::get_if<std::string>(&row.value);
+        if (row.kind == KIND_INT && integer &&
+            *integer >= std::numeric_limits<std::int32_t>::min() &&
+            *integer <= std::numeric_limits<std::int32_t>::max()) {
+            pending_.emplace(key, Value(static_cast<std::int32_t>(*integer)));
+        } else if (row.kind == KIND_FLOAT && real &&
+                   !(std::fabs(*real) > std::numeric_limits<float>::max())) {
+            pending_.emplace(key, Value(static_cast<float>(*real)));
+        } else if (row.kind == KIND_TEXT && text) {
+            pending_.emplace(key, Value(*text));
+        } else if (row.kind == KIND_FLOAT && text && *text == "nan") {
+            pending_.emplace(key, Value(std::numeric_limits<float>::quiet_NaN()));
+        }
+    }
+}
+
+// NotSaving: opens the file again; true once it is in use.
+bool SettingsStore::TryFileAgain() {
+    Rows snapshot = std::move(snapshot_);
+    snapshot_.clear();
+    const StoreOpenResult result = OpenFile(retryFile_);
+    if (!result.IsPersistent()) {
+        CloseConnection();
+        snapshot_ = std::move(snapshot);
+        return false;
+    }
+    if (fileValuesWin_) {
+        // Nothing could be read from the file before: what it holds is older progress than the
+        // defaults this run started from, so it stays.
+        clearAll_ = false;
+        for (auto it = pending_.begin(); it != pending_.end();)
+            it = ReadRow(it->first) ? pending_.erase(it) : std::next(it);
+    }
+    Log::InfoF("Settings: {} can be written again{}", retryFile_.string(),
+               fileValuesWin_ ? "; its saved values were kept" : "");
+    retryFile_.clear();
+    fileValuesWin_ = false;
+    return true;
 }
 
 StoreOpenResult SettingsStore::OpenInMemory() {
@@ -249,6 +422,9 @@ void SettingsStore::Close() {
     clearAll_ = false;
     saveFailing_ = false;
     readFailing_ = false;
+    retryFile_.clear();
+    snapshot_.clear();
+    fileValuesWin_ = false;
 }
 
 void SettingsStore::CloseConnection() {
@@ -279,12 +455,14 @@ SettingsStore::Probe SettingsStore::ProbeConnection(std::string& error) {
     auto classify = [&](int rc) {
         if (IsDamageCode(rc))
             return Probe::Damaged;
-        if (IsHandsOffCode(rc))
-            return Probe::HandsOff;
-        return Probe::Failed;
+        return Probe::HandsOff;
     };
     std::string text;
-    if (int rc = QueryFirst(db_, "PRAGMA quick_check", text, error); rc != SQLITE_OK) {
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        error = "the file is read-only";
+        return Probe::HandsOff;
+    }
+    if (int rc = QueryFirst(db_, "PRAGMA integrity_check", text, error); rc != SQLITE_OK) {
         return classify(rc);
     }
     if (text != "ok") {
@@ -335,7 +513,7 @@ SettingsStore::Probe SettingsStore::ProbeConnection(std::string& error) {
         }
     }
     if (!PrepareStatements(error))
-        return Probe::Failed;
+        return Probe::HandsOff;
     return fresh ? Probe::Fresh : Probe::Healthy;
 }
 
@@ -356,30 +534,16 @@ bool SettingsStore::PrepareStatements(std::string& error) {
 }
 
 std::optional<SettingsStore::Row> SettingsStore::ReadRow(std::string_view key) const {
-    if (!select_)
-        return std::nullopt;
+    if (!select_) {
+        auto it = snapshot_.find(key);
+        return it == snapshot_.end() ? std::nullopt : std::optional<Row>(it->second);
+    }
     sqlite3_reset(select_);
     sqlite3_bind_text(select_, 1, NonNull(key), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     std::optional<Row> row;
     const int rc = sqlite3_step(select_);
     if (rc == SQLITE_ROW) {
-        row.emplace();
-        row->kind = sqlite3_column_int(select_, 0);
-        switch (sqlite3_column_type(select_, 1)) {
-            case SQLITE_INTEGER:
-                row->value = static_cast<std::int64_t>(sqlite3_column_int64(select_, 1));
-                break;
-            case SQLITE_FLOAT:
-                row->value = sqlite3_column_double(select_, 1);
-                break;
-            case SQLITE_TEXT:
-                row->value =
-                    std::string(reinterpret_cast<const char*>(sqlite3_column_text(select_, 1)),
-                                static_cast<std::size_t>(sqlite3_column_bytes(select_, 1)));
-                break;
-            default:
-                break;  // NULL or a blob: nothing we can read
-        }
+        row = ColumnsToRow<Row>(select_, 0);
     } else if (rc != SQLITE_DONE && !readFailing_) {
         readFailing_ = true;
         Log::WarningF("Settings: cannot read {} ({}); reading defaults", file_.string(),
@@ -492,10 +656,45 @@ bool SettingsStore::Exec(const char* sql, std::string& error) {
     return rc == SQLITE_OK;
 }
 
+// Inside Save()'s transaction: whether every buffered write reads back as it was written.
+bool SettingsStore::ReadsBackAsWritten(std::string& error) const {
+    for (const auto& [key, value] : pending_) {
+        const std::optional<Row> row = ReadRow(key);
+        bool same = !value && !row;
+        if (value && row) {
+            const auto* integer = std::get_if<std::int64_t>(&row->value);
+            const auto* real = std::get_if<double>(&row->value);
+            const auto* text = std::get_if<std::string>(&row->value);
+            if (const auto* i = std::get_if<std::int32_t>(&*value)) {
+                same = row->kind == KIND_INT && integer && *integer == *i;
+            } else if (const auto* f = std::get_if<float>(&*value)) {
+                same = row->kind == KIND_FLOAT &&
+                       (std::isnan(*f)
+                            ? text && *text == "nan"
+                            : real && std::bit_cast<std::uint32_t>(static_cast<float>(*real)) ==
+                                          std::bit_cast<std::uint32_t>(*f));
+            } else {
+                same = row->kind == KIND_TEXT && text && *text == std::get<std::string>(*value);
+            }
+        }
+        if (!same) {
+            error = fmt::format("a saved value does not read back as written (key \"{}\")",
+                                Log::Excerpt(key));
+            return false;
+        }
+    }
+    return true;
+}
+
 bool SettingsStore::Save() {
     if (!HasUnsavedChanges())
         return true;
+    if (!db_ && !retryFile_.empty() && !TryFileAgain())
+        return false;
+    if (!HasUnsavedChanges())
+        return true;
     std::string error = "the store is not open";
+    bool damaged = false;
     bool ok = db_ != nullptr && Exec("BEGIN IMMEDIATE", error);
     if (ok && clearAll_)
         ok = Exec("DELETE FROM prefs", error);
@@ -529,12 +728,34 @@ bool SettingsStore::Save() {
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
     }
+    if (ok && !ReadsBackAsWritten(error))
+        ok = false, damaged = true;
     if (ok)
         ok = Exec("COMMIT", error);
     if (!ok) {
         if (db_ && !sqlite3_get_autocommit(db_)) {
             std::string ignored;
             Exec("ROLLBACK", ignored);
+        }
+        if (damaged && !replacing_ && !file_.empty()) {
+            // The file does not keep what it is given: replace it as damage found at Open().
+            const std::filesystem::path file = file_;
+            Rows kept;
+            std::string ignored;
+            ScanRows(db_, kept, ignored);
+            CloseConnection();
+            StoreOpenResult result = ReplaceDamaged(file, error, kept);
+            if (result.IsPersistent())
+                return !HasUnsavedChanges();
+            CloseConnection();
+            snapshot_ = std::move(kept);
+            retryFile_ = file;
+            saveFailing_ = true;
+            Log::WarningF(
+                "Settings: progress cannot be saved now: {}; playing on from memory; "
+                "saving is tried again at every save",
+                result.detail);
+            return false;
         }
         if (!saveFailing_) {
             Log::WarningF("Settings: cannot save to {} ({}); changes are kept for the next save",

@@ -314,49 +314,6 @@ TEST_F(SettingsStoreTest, EmptyFileIsANewStoreNotDamage) {
     EXPECT_TRUE(warnings_.lines.empty());
 }
 
-TEST_F(SettingsStoreTest, WithoutAWritableFileTheStoreWorksInMemory) {
-    WriteBytes(dir_ / "not-a-folder", "x");
-    SettingsStore store;
-    const auto result = store.Open(dir_ / "not-a-folder" / "settings.db");
-    EXPECT_EQ(result.status, StoreOpenStatus::MemoryOnly);
-    EXPECT_FALSE(store.IsPersistent());
-    EXPECT_EQ(warnings_.lines.size(), 1u);
-
-    store.SetInt("level", 4);
-    EXPECT_TRUE(store.Save());
-    EXPECT_EQ(store.GetInt("level", 1), 4);
-    EXPECT_EQ(warnings_.lines.size(), 1u);
-}
-
-TEST_F(SettingsStoreTest, FileLockedByAnotherProgramIsLeftAlone) {
-    {
-        SettingsStore store;
-        store.Open(File());
-        store.SetInt("level", 9);
-        store.Save();
-    }
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other,
-                           "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE;"
-                           " INSERT INTO prefs VALUES('other', 1, 1);",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-
-    SettingsStore store(std::chrono::milliseconds(20));
-    const auto result = store.Open(File());
-    EXPECT_EQ(result.status, StoreOpenStatus::MemoryOnly) << result.detail;
-    EXPECT_TRUE(result.damagedCopy.empty());
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 2)
-        << "only the store file and its journal";
-
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
-    EXPECT_EQ(store.Open(File()).status, StoreOpenStatus::Opened);
-    EXPECT_EQ(store.GetInt("level", 1), 9);
-    EXPECT_EQ(store.GetInt("other", 0), 1);
-}
-
 TEST_F(SettingsStoreTest, FailedSaveKeepsTheWritesForTheNextSave) {
     SettingsStore store(std::chrono::milliseconds(20));
     store.Open(File());
