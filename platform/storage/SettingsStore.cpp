@@ -32,17 +32,27 @@ namespace platform {
 namespace {
 
 constexpr std::int32_t STORE_APPLICATION_ID = 0x44524E46;  // "DRNF"
-constexpr int STORE_SCHEMA_VERSION = 1;
-constexpr const char* STORE_COLUMNS = "key,kind,value";
+// Version 2 added the sum column: a hash of each row's key, kind and value, so that a row whose
+// bytes changed on disk reads as damaged rather than as another value. Version 1 files are
+// upgraded in place; their rows (and rows that other programs write) have no sum and are
+// trusted as they are.
+constexpr int STORE_SCHEMA_VERSION = 2;
+constexpr const char* STORE_COLUMNS = "key,kind,value,sum";
+constexpr const char* STORE_COLUMNS_V1 = "key,kind,value";
+constexpr const char* UPGRADE_V1_SQL =
+    "BEGIN IMMEDIATE;"
+    "ALTER TABLE prefs ADD COLUMN sum INTEGER;"
+    "PRAGMA user_version = 2;"
+    "COMMIT;";
 
 enum StoredKind : int { KIND_INT = 1, KIND_FLOAT = 2, KIND_TEXT = 3 };
 
 constexpr const char* SCHEMA_SQL =
     "BEGIN IMMEDIATE;"
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value, sum INTEGER)"
     " WITHOUT ROWID;"
     "PRAGMA application_id = 1146244678;"
-    "PRAGMA user_version = 1;"
+    "PRAGMA user_version = 2;"
     "COMMIT;";
 static_assert(STORE_APPLICATION_ID == 1146244678);
 
@@ -152,9 +162,45 @@ enum class SettingsStore::Probe { Healthy, Fresh, Damaged, HandsOff };
 
 namespace {
 
-// The row at the statement's current step, from its columns `kindColumn` and `kindColumn + 1`.
+// FNV-1a, 64 bits, over the key, the kind and the value with its storage class, every number
+// in little-endian byte order.
+template <class Value>
+std::int64_t RowSum(std::string_view key, int kind, const Value& value) {
+    std::uint64_t h = 14695981039346656037ull;
+    auto bytes = [&h](const void* data, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            h ^= static_cast<const unsigned char*>(data)[i];
+            h *= 1099511628211ull;
+        }
+    };
+    auto number = [&bytes](std::uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            const auto byte = static_cast<unsigned char>(v >> (8 * i));
+            bytes(&byte, 1);
+        }
+    };
+    bytes(key.data(), key.size());
+    number(static_cast<std::uint64_t>(key.size()));
+    number(static_cast<std::uint64_t>(static_cast<std::int64_t>(kind)));
+    if (const auto* i = std::get_if<std::int64_t>(&value)) {
+        bytes("i", 1);
+        number(static_cast<std::uint64_t>(*i));
+    } else if (const auto* r = std::get_if<double>(&value)) {
+        bytes("r", 1);
+        number(std::bit_cast<std::uint64_t>(*r));
+    } else if (const auto* t = std::get_if<std::string>(&value)) {
+        bytes("t", 1);
+        bytes(t->data(), t->size());
+    } else {
+        bytes("n", 1);
+    }
+    return static_cast<std::int64_t>(h);
+}
+
+// The row of `key` at the statement's current step, from its columns `kindColumn` (kind),
+// `kindColumn + 1` (value) and `kindColumn + 2` (sum).
 template <class Row>
-Row ColumnsToRow(sqlite3_stmt* stmt, int kindColumn) {
+Row ColumnsToRow(sqlite3_stmt* stmt, std::string_view key, int kindColumn) {
     Row row;
     row.kind = sqlite3_column_int(stmt, kindColumn);
     const int at = kindColumn + 1;
@@ -172,21 +218,30 @@ Row ColumnsToRow(sqlite3_stmt* stmt, int kindColumn) {
         default:
             break;  // NULL or a blob: nothing we can read
     }
+    const int sum = kindColumn + 2;
+    const int sumType = sqlite3_column_type(stmt, sum);
+    if (sumType != SQLITE_NULL) {
+        row.damaged = sumType != SQLITE_INTEGER ||
+                      sqlite3_column_int64(stmt, sum) != RowSum(key, row.kind, row.value);
+    }
     return row;
 }
 
-// Every row of the prefs table that `db` yields, until the first error. True when the whole
-// table was read.
+// Every sound row of the prefs table that `db` yields, until the first error. True when the
+// whole table was read.
 template <class Rows>
-bool ScanRows(sqlite3* db, Rows& out, std::string& error) {
+bool ScanRows(sqlite3* db, bool withSums, Rows& out, std::string& error) {
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &stmt, nullptr);
+    int rc = sqlite3_prepare_v2(db,
+                                withSums ? "SELECT key, kind, value, sum FROM prefs"
+                                         : "SELECT key, kind, value, NULL FROM prefs",
+                                -1, &stmt, nullptr);
     while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        if (key) {
-            out.insert_or_assign(
-                std::string(key, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0))),
-                ColumnsToRow<typename Rows::mapped_type>(stmt, 1));
+        if (const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) {
+            std::string key(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+            auto row = ColumnsToRow<typename Rows::mapped_type>(stmt, key, 1);
+            if (!row.damaged)
+                out.insert_or_assign(std::move(key), std::move(row));
         }
         rc = SQLITE_OK;
     }
@@ -221,8 +276,10 @@ bool ReadFileRows(const std::filesystem::path& file, Rows& out, std::string& err
         }
         if (rc == SQLITE_OK) {
             sqlite3_close_v2(db);
-            if (appId != std::to_string(STORE_APPLICATION_ID) ||
-                version != std::to_string(STORE_SCHEMA_VERSION) || columns != STORE_COLUMNS) {
+            const bool current =
+                version == std::to_string(STORE_SCHEMA_VERSION) && columns == STORE_COLUMNS;
+            const bool first = version == "1" && columns == STORE_COLUMNS_V1;
+            if (appId != std::to_string(STORE_APPLICATION_ID) || !(current || first)) {
                 error = "not a settings store of this game, or of another version";
                 return false;
             }
@@ -230,7 +287,7 @@ bool ReadFileRows(const std::filesystem::path& file, Rows& out, std::string& err
             rc = sqlite3_open_v2(ReadOnlyUri(file, options).c_str(), &db,
                                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
             if (rc == SQLITE_OK) {
-                whole = ScanRows(db, out, error);
+                whole = ScanRows(db, current, out, error);
                 sqlite3_close_v2(db);
                 return whole;
             }
@@ -422,6 +479,7 @@ void SettingsStore::Close() {
     clearAll_ = false;
     saveFailing_ = false;
     readFailing_ = false;
+    damagedReported_.clear();
     retryFile_.clear();
     snapshot_.clear();
     fileValuesWin_ = false;
@@ -479,9 +537,10 @@ SettingsStore::Probe SettingsStore::ProbeConnection(std::string& error) {
         return classify(rc);
 
     const bool fresh = objects == "0" && appId == "0" && version == "0";
+    const bool upgrade = version == "1";
     if (!fresh) {
         if (appId != std::to_string(STORE_APPLICATION_ID) ||
-            version != std::to_string(STORE_SCHEMA_VERSION)) {
+            (version != std::to_string(STORE_SCHEMA_VERSION) && !upgrade)) {
             error = "not a settings store of this game, or of another version";
             return Probe::Damaged;
         }
@@ -491,9 +550,37 @@ SettingsStore::Probe SettingsStore::ProbeConnection(std::string& error) {
                         text, error);
         if (rc != SQLITE_OK)
             return classify(rc);
-        if (text != STORE_COLUMNS) {
+        if (text != (upgrade ? STORE_COLUMNS_V1 : STORE_COLUMNS)) {
             error = "wrong schema";
             return Probe::Damaged;
+        }
+        if (!upgrade) {
+            // Each row against its sum: a changed byte in a key or a value shows here.
+            sqlite3_stmt* stmt = nullptr;
+            rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value, sum FROM prefs", -1, &stmt,
+                                    nullptr);
+            int bad = 0;
+            std::string firstBad;
+            while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+                const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+                const std::string_view name =
+                    key ? std::string_view(key,
+                                           static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)))
+                        : std::string_view();
+                if (ColumnsToRow<Row>(stmt, name, 1).damaged && bad++ == 0)
+                    firstBad = Log::Excerpt(name);
+                rc = SQLITE_OK;
+            }
+            if (rc != SQLITE_DONE)
+                error = sqlite3_errmsg(db_);
+            sqlite3_finalize(stmt);
+            if (rc != SQLITE_DONE)
+                return classify(rc);
+            if (bad > 0) {
+                error = fmt::format("{} saved value{} changed on disk, \"{}\"{}", bad,
+                                    bad == 1 ? "" : "s", firstBad, bad == 1 ? "" : " first");
+                return Probe::Damaged;
+            }
         }
     }
 
@@ -504,9 +591,9 @@ SettingsStore::Probe SettingsStore::ProbeConnection(std::string& error) {
     if (rc = QueryFirst(db_, "PRAGMA synchronous=FULL", text, error); rc != SQLITE_OK) {
         return classify(rc);
     }
-    if (fresh) {
-        if (char* message = nullptr;
-            (rc = sqlite3_exec(db_, SCHEMA_SQL, nullptr, nullptr, &message)) != SQLITE_OK) {
+    if (fresh || upgrade) {
+        if (char* message = nullptr; (rc = sqlite3_exec(db_, fresh ? SCHEMA_SQL : UPGRADE_V1_SQL,
+                                                        nullptr, nullptr, &message)) != SQLITE_OK) {
             error = message ? message : sqlite3_errstr(rc);
             sqlite3_free(message);
             return classify(rc);
@@ -519,8 +606,8 @@ SettingsStore::Probe SettingsStore::ProbeConnection(std::string& error) {
 
 bool SettingsStore::PrepareStatements(std::string& error) {
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
-        {&select_, "SELECT kind, value FROM prefs WHERE key = ?1"},
-        {&upsert_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)"},
+        {&select_, "SELECT kind, value, sum FROM prefs WHERE key = ?1"},
+        {&upsert_, "INSERT OR REPLACE INTO prefs(key, kind, value, sum) VALUES(?1, ?2, ?3, ?4)"},
         {&delete_, "DELETE FROM prefs WHERE key = ?1"},
     };
     for (auto [stmt, sql] : statements) {
@@ -543,7 +630,16 @@ std::optional<SettingsStore::Row> SettingsStore::ReadRow(std::string_view key) c
     std::optional<Row> row;
     const int rc = sqlite3_step(select_);
     if (rc == SQLITE_ROW) {
-        row = ColumnsToRow<Row>(select_, 0);
+        row = ColumnsToRow<Row>(select_, key, 0);
+        if (row->damaged) {
+            if (damagedReported_.insert(std::string(key)).second) {
+                Log::WarningF(
+                    "Settings: the saved value of \"{}\" in {} is damaged; it reads as "
+                    "its default until it is saved again",
+                    Log::Excerpt(key), file_.string());
+            }
+            row.reset();
+        }
     } else if (rc != SQLITE_DONE && !readFailing_) {
         readFailing_ = true;
         Log::WarningF("Settings: cannot read {} ({}); reading defaults", file_.string(),
@@ -704,22 +800,26 @@ bool SettingsStore::Save() {
         sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (it->second) {
             const Value& value = *it->second;
+            Row stored;
             if (const auto* i = std::get_if<std::int32_t>(&value)) {
-                sqlite3_bind_int(stmt, 2, KIND_INT);
+                stored = {KIND_INT, std::int64_t{*i}};
                 sqlite3_bind_int(stmt, 3, *i);
             } else if (const auto* f = std::get_if<float>(&value)) {
-                sqlite3_bind_int(stmt, 2, KIND_FLOAT);
                 // SQLite turns NaN into NULL; text keeps it (the reader parses "nan").
                 if (std::isnan(*f)) {
+                    stored = {KIND_FLOAT, std::string("nan")};
                     sqlite3_bind_text(stmt, 3, "nan", 3, SQLITE_STATIC);
                 } else {
+                    stored = {KIND_FLOAT, static_cast<double>(*f)};
                     sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
                 }
             } else {
                 const std::string& s = std::get<std::string>(value);
-                sqlite3_bind_int(stmt, 2, KIND_TEXT);
+                stored = {KIND_TEXT, s};
                 sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
             }
+            sqlite3_bind_int(stmt, 2, stored.kind);
+            sqlite3_bind_int64(stmt, 4, RowSum(key, stored.kind, stored.value));
         }
         if (sqlite3_step(stmt) != SQLITE_DONE) {
             ok = false;
@@ -742,7 +842,7 @@ bool SettingsStore::Save() {
             const std::filesystem::path file = file_;
             Rows kept;
             std::string ignored;
-            ScanRows(db_, kept, ignored);
+            ScanRows(db_, true, kept, ignored);
             CloseConnection();
             StoreOpenResult result = ReplaceDamaged(file, error, kept);
             if (result.IsPersistent())

@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -118,6 +119,7 @@ class SettingsStore final {
     struct Row {
         int kind = 0;
         std::variant<std::monostate, std::int64_t, double, std::string> value;
+        bool damaged = false;  ///< its sum does not match: never read, never kept
     };
     using Rows = std::map<std::string, Row, std::less<>>;
     enum class Probe;
@@ -155,6 +157,7 @@ class SettingsStore final {
     bool clearAll_ = false;
     bool saveFailing_ = false;
     mutable bool readFailing_ = false;
+    mutable std::set<std::string, std::less<>> damagedReported_;
 };
 
 }  // namespace platform

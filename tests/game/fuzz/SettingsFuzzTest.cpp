@@ -194,6 +194,55 @@ TEST_F(FuzzSettings, DamagedStoreFile) {
     EXPECT_LT(opened, FILE_ITERATIONS - FILE_ITERATIONS / 20);
 }
 
+// One flipped bit anywhere in a real store, the damage a failing disk or a careless copy does.
+// A saved value either reads back as saved or a warning says that something was lost; a level
+// saved afterwards either reads back from the file or its failure is reported.
+TEST_F(FuzzSettings, OneFlippedBitIsReadBackOrReported) {
+    ASSERT_FALSE(dir_.empty());
+    const std::string saved = SavedStoreFile();
+    std::vector<std::string> warnings;
+    const platform::Log::Handle listener =
+        platform::Log::AddListener([&warnings](const platform::LogEntry& entry) {
+            if (entry.level == platform::LogLevel::Warning)
+                warnings.push_back(entry.message);
+        });
+    fuzz::Mutator mutator(0xF11BB17Eull);
+    // Every byte of the file header, then bytes anywhere.
+    const std::size_t cases = 100 + FILE_ITERATIONS;
+    int reported = 0;
+    for (std::size_t i = 0; i < cases && !HasFailure(); ++i) {
+        const std::size_t at = i < 100 ? i : mutator.Below(saved.size());
+        const unsigned bit = static_cast<unsigned>(mutator.Below(8));
+        SCOPED_TRACE(::testing::Message() << "byte " << at << " bit " << bit);
+        std::string bytes = saved;
+        bytes[at] = static_cast<char>(bytes[at] ^ (1u << bit));
+        std::ofstream(File(), std::ios::binary | std::ios::trunc) << bytes;
+        warnings.clear();
+
+        PlayerPrefs::Open(File());
+        GameData::ResetForTests();
+        GameData::Init();
+        auto lost = [&](bool readsBack) { return readsBack || !warnings.empty(); };
+        for (const Guarded& g : GUARDED)
+            EXPECT_TRUE(lost(g.read() == g.saved)) << g.key << " changed silently";
+        EXPECT_TRUE(lost(GameData::totalScore() == SAVED_TOTAL)) << "totalScore changed silently";
+        EXPECT_TRUE(lost(GameData::skins == SAVED_SKINS)) << "skins changed silently";
+        EXPECT_TRUE(lost(GameData::skinsStatic == SAVED_STATIC_SKINS))
+            << "static skins changed silently";
+        reported += warnings.empty() ? 0 : 1;
+
+        GameData::_level(12);
+        PlayerPrefs::Open(File());
+        GameData::ResetForTests();
+        EXPECT_TRUE(lost(GameData::_level() == 12)) << "a new level did not stick";
+        PlayerPrefs::ResetForTests();
+        ClearFolder();
+    }
+    platform::Log::RemoveListener(listener);
+    // Some flips must land where they matter, or the case says little.
+    EXPECT_GT(reported, 10);
+}
+
 // Rows another program wrote: any kind number with a value of any storage class, under the
 // game's keys and their check companions.
 TEST_F(FuzzSettings, RowsOfOddKindsAndValues) {
@@ -216,8 +265,9 @@ TEST_F(FuzzSettings, RowsOfOddKindsAndValues) {
         ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
         sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
         sqlite3_stmt* put = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs VALUES(?1, ?2, ?3)", -1,
-                                     &put, nullptr),
+        ASSERT_EQ(sqlite3_prepare_v2(
+                      db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1,
+                      &put, nullptr),
                   SQLITE_OK);
         for (std::size_t n = 1 + mutator.Below(4); n > 0; --n) {
             const std::string& key = keys[mutator.Below(keys.size())];

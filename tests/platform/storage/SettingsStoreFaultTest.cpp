@@ -164,7 +164,7 @@ const FaultCase FAULT_CASES[] = {
          ASSERT_EQ(sqlite3_open(f.file.c_str(), &f.locker), SQLITE_OK);
          ASSERT_EQ(sqlite3_exec(f.locker,
                                 "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE;"
-                                " INSERT INTO prefs VALUES('other', 1, 1);",
+                                " INSERT INTO prefs(key, kind, value) VALUES('other', 1, 1);",
                                 nullptr, nullptr, nullptr),
                    SQLITE_OK);
      },
