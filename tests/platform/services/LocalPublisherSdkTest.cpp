@@ -273,5 +273,26 @@ TEST_F(LocalPublisherSdkTest, ReportsAreJsonLinesInTheDataFolder) {
     EXPECT_EQ(JsonText(events[0]["properties"]["ratioFramesUnderLowerFPS"]), "0.2");
 }
 
+// A game left running reports every level: the file is rotated at its limit, whole lines only,
+// the newest kept, and the two files together never hold much more than twice the limit.
+TEST_F(LocalPublisherSdkTest, ReportFilesAreRotatedAtTheirLimit) {
+    auto sdk = Make({.reportFileLimit = 2000});
+    for (int level = 1; level <= 1000; ++level)
+        sdk->GameStarted(std::to_string(level));
+    const std::filesystem::path current = dir / LocalPublisherSdk::GAMES_FILE;
+    const std::filesystem::path older = dir / "games.jsonl.1";
+    EXPECT_LE(std::filesystem::file_size(current), 2000u);
+    EXPECT_LE(std::filesystem::file_size(older), 2000u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
+    const auto newest = ReadLines(LocalPublisherSdk::GAMES_FILE);  // each line parses whole
+    ASSERT_FALSE(newest.empty());
+    EXPECT_EQ(newest.back()["level"], "1000");
+    const auto before = ReadLines("games.jsonl.1");
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(std::stoi(before.back()["level"].get<std::string>()) + 1,
+              std::stoi(newest.front()["level"].get<std::string>()))
+        << "no line lost between the two files";
+}
+
 }  // namespace
 }  // namespace platform
