@@ -68,7 +68,8 @@ std::string ParseLine(std::string_view line, std::vector<ScriptStroke>& out) {
         return "expected '<frame> <down|move|up|tap|drag> ...'";
     int frame = 0;
     if (!ParseNumber(w[0], frame) || frame < 0 || frame > MAX_SCRIPT_FRAME)
-        return fmt::format("frame '{}' is not a whole number from 0 to {}", w[0], MAX_SCRIPT_FRAME);
+        return fmt::format("frame \"{}\" is not a whole number from 0 to {}", Log::Excerpt(w[0]),
+                           MAX_SCRIPT_FRAME);
     std::string_view verb = w[1];
     auto finger = [&](int& id) -> std::string {
         if (w.size() < 3 || !ParseNumber(w[2], id) || id < 0)
@@ -126,7 +127,7 @@ std::string ParseLine(std::string_view line, std::vector<ScriptStroke>& out) {
         out.push_back(stroke);
         return {};
     }
-    return fmt::format("unknown action '{}' (down, move, up, tap or drag)", verb);
+    return fmt::format("unknown action \"{}\" (down, move, up, tap or drag)", Log::Excerpt(verb));
 }
 
 }  // namespace

@@ -41,8 +41,13 @@ void LocalPublisherSdk::LoadRemoteConfig() {
             remote_[key] = std::move(record);
             continue;
         }
-        problems += fmt::format("{}record '{}' should be an object, not {}",
-                                problems.empty() ? "" : "; ", key, record.type_name());
+        problems +=
+            fmt::format("{}record '{}' should be an object, not {}", problems.empty() ? "" : "; ",
+                        Log::Excerpt(key), record.type_name());
+        if (problems.size() > 1000) {
+            problems += "; ...";
+            break;
+        }
     }
     if (!problems.empty()) {
         Log::WarningF("Remote configuration: {}: {} (those records keep their defaults)",

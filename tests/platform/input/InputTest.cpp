@@ -130,11 +130,13 @@ TEST_F(InputTest, BadScriptLinesAreReportedWithTheirNumberAndSkipped) {
         "3 move 0 0.2\n"
         "4 drag 0 0 0 1 1 0\n"
         "5 up 0 0.3 0.3 extra\n"
-        "1 tap 2 0.5 0.5\n",
+        "1 tap 2 0.5 0.5\n" +
+            std::string(1000000, '7') + " down 0 0.1 0.1\n",
         "swipe.txt");
     Log::SetStderrEnabled(true);
     Log::RemoveListener(h);
-    ASSERT_EQ(warnings.size(), 5u);
+    ASSERT_EQ(warnings.size(), 6u);
+    EXPECT_LT(warnings[5].size(), 200u) << "a long word is quoted short";
     for (auto [i, line] : {std::pair{0, 2}, {1, 4}, {2, 5}, {3, 6}, {4, 7}})
         EXPECT_NE(warnings[static_cast<std::size_t>(i)].find("swipe.txt:" + std::to_string(line)),
                   std::string::npos)

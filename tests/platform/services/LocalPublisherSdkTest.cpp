@@ -83,6 +83,12 @@ TEST_F(LocalPublisherSdkTest, RemoteConfigFileTable) {
         {"wrong-types.json", R"({"TuningRecord":{"enabled":"yes","moves":4,"steps":[1,"x"]}})",
          partial, "'enabled'"},
         {"other-records.json", R"({"SomethingElse":{"moves":1}})", {}, ""},
+        // Untrusted text is quoted short: a 10 MB number, a record name of a megabyte.
+        {"huge-number.json",
+         R"({"TuningRecord":{"moves":)" + std::string(10000000, '9') + "}}",
+         {},
+         "number overflow"},
+        {"huge-name.json", R"({")" + std::string(1000000, 'k') + R"(":1})", {}, "kkkk..."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,6 +103,7 @@ TEST_F(LocalPublisherSdkTest, RemoteConfigFileTable) {
             ASSERT_EQ(warnings.lines.size(), 1u);
             EXPECT_THAT(warnings.lines[0], HasSubstr(c.logged));
             EXPECT_THAT(warnings.lines[0], HasSubstr(c.name)) << "the line names the file";
+            EXPECT_LT(warnings.lines[0].size(), 400u);
         }
     }
 }
