@@ -1,5 +1,6 @@
 #include "game/core/GameData.h"
 
+#include <algorithm>
 #include <charconv>
 #include <set>
 #include <string>
@@ -103,9 +104,10 @@ void GameData::GuardedWrite(const char* key, std::int32_t value) {
 }
 
 std::int32_t GameData::_level() {
-    return GuardedRead(LEVEL_KEY, DEFAULT_LEVEL);
+    return std::clamp(GuardedRead(LEVEL_KEY, DEFAULT_LEVEL), DEFAULT_LEVEL, MAX_LEVEL);
 }
 void GameData::_level(std::int32_t value) {
+    value = std::clamp(value, DEFAULT_LEVEL, MAX_LEVEL);
     level = value;
     GuardedWrite(LEVEL_KEY, value);
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -138,9 +139,12 @@ class FuzzSettings : public ::testing::Test {
             const std::int32_t value = g.read();
             if (value == g.fallback)
                 continue;
-            EXPECT_EQ(value, PlayerPrefs::GetInt(g.key, g.fallback)) << g.key;
+            const std::int32_t stored = PlayerPrefs::GetInt(g.key, g.fallback);
+            // The level is brought into 1 to 1,000,000; every other value reads as stored.
+            const bool isLevel = std::string(g.key) == GameData::LEVEL_KEY;
+            EXPECT_EQ(value, isLevel ? std::clamp(stored, 1, 1000000) : stored) << g.key;
             EXPECT_EQ(PlayerPrefs::GetInt(std::string(g.key) + GameData::CHECK_SUFFIX, 0),
-                      GameData::CheckOf(value))
+                      GameData::CheckOf(stored))
                 << g.key << " is read without its check";
         }
         ExpectTotalScoreReadable();
@@ -392,13 +396,27 @@ TEST_F(FuzzSettings, OddSavedValues) {
 }
 
 // Found while fuzzing: a saved level at the end of the int range, with its check, overflowed
-// the level's random seed at the start of the game scene.
-TEST_F(FuzzSettings, LevelAtTheEndOfTheIntRangeStartsAGame) {
-    PlayerPrefs::ResetForTests();
-    for (const std::int32_t level : {INT32_MAX, INT32_MAX - 1911, INT32_MIN}) {
-        GameData::_level(level);
+// the level's random seed at the start of the game scene, and winning it overflowed the level.
+// Levels stay within 1 to 1,000,000 however they were saved.
+TEST_F(FuzzSettings, LevelsOutOfRangeAreBroughtIntoIt) {
+    const std::pair<std::int32_t, std::int32_t> cases[] = {{INT32_MAX, 1000000},
+                                                           {INT32_MAX - 1911, 1000000},
+                                                           {1000001, 1000000},
+                                                           {INT32_MIN, 1},
+                                                           {0, 1},
+                                                           {-5, 1},
+                                                           {999999, 999999}};
+    for (const auto& [saved, played] : cases) {
+        PlayerPrefs::ResetForTests();
+        // As a hand-edited store holds it: the value with its check.
+        PlayerPrefs::SetInt(GameData::LEVEL_KEY, saved);
+        PlayerPrefs::SetInt(std::string(GameData::LEVEL_KEY) + GameData::CHECK_SUFFIX,
+                            GameData::CheckOf(saved));
         GameData::Reset();
-        EXPECT_EQ(GameData::level, level);
+        EXPECT_EQ(GameData::level, played) << saved;
+        // A win moves on by one, and never past the last level.
+        GameData::_level(GameData::_level() + 1);
+        EXPECT_EQ(GameData::_level(), std::min(played + 1, 1000000)) << saved;
     }
 }
 
