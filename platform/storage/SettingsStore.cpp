@@ -445,14 +445,14 @@ bool SettingsStore::TryFileAgain() {
         return false;
     }
     if (fileValuesWin_) {
-        // Nothing could be read from the file before: what it holds is older progress than the
-        // defaults this run started from, so it stays.
+        // Nothing could be read from the file before, so this run started from defaults: the
+        // progress the file holds stays, and only writes to keys it lacks are saved.
         clearAll_ = false;
         for (auto it = pending_.begin(); it != pending_.end();)
             it = ReadRow(it->first) ? pending_.erase(it) : std::next(it);
+        Log::InfoF("Settings: {} can be read again; its saved values are kept",
+                   retryFile_.string());
     }
-    Log::InfoF("Settings: {} can be written again{}", retryFile_.string(),
-               fileValuesWin_ ? "; its saved values were kept" : "");
     retryFile_.clear();
     fileValuesWin_ = false;
     return true;
