@@ -275,22 +275,16 @@ bool ReadFileRows(const std::filesystem::path& file, Rows& out, std::string& err
                             columns, error);
         }
         if (rc == SQLITE_OK) {
-            sqlite3_close_v2(db);
             const bool current =
                 version == std::to_string(STORE_SCHEMA_VERSION) && columns == STORE_COLUMNS;
             const bool first = version == "1" && columns == STORE_COLUMNS_V1;
-            if (appId != std::to_string(STORE_APPLICATION_ID) || !(current || first)) {
-                error = "not a settings store of this game, or of another version";
-                return false;
-            }
-            db = nullptr;
-            rc = sqlite3_open_v2(ReadOnlyUri(file, options).c_str(), &db,
-                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-            if (rc == SQLITE_OK) {
+            if (appId == std::to_string(STORE_APPLICATION_ID) && (current || first)) {
                 whole = ScanRows(db, current, out, error);
-                sqlite3_close_v2(db);
-                return whole;
+            } else {
+                error = "not a settings store of this game, or of another version";
             }
+            sqlite3_close_v2(db);
+            return whole;
         }
         if (db && error.empty())
             error = sqlite3_errmsg(db);
