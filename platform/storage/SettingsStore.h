@@ -56,7 +56,10 @@ struct StoreOpenResult {
     std::size_t keptValues = 0;
 
     /// True when saved values outlive the process.
-    bool IsPersistent() const { return status != StoreOpenStatus::MemoryOnly; }
+    bool IsPersistent() const {
+        return status == StoreOpenStatus::Opened || status == StoreOpenStatus::Created ||
+               status == StoreOpenStatus::ReplacedDamaged;
+    }
 };
 
 class SettingsStore final {

@@ -72,6 +72,7 @@ void BackToRoot() {
 // What the child saw, sent back to the test through a pipe.
 struct Outcome {
     int status = -1;
+    bool persistent = false;
     int levelAtOpen = 0;
     bool savedWhileFaulty = false;
     bool savedAfter = false;
@@ -214,7 +215,9 @@ TEST_P(SettingsStoreFaultTest, OnlyDamageMovesTheFileAndProgressIsKept) {
             WarningRecorder warnings;
             c.inject(fault);
             SettingsStore store(std::chrono::milliseconds(20));
-            out.status = static_cast<int>(store.Open(fault.file).status);
+            const platform::StoreOpenResult result = store.Open(fault.file);
+            out.status = static_cast<int>(result.status);
+            out.persistent = result.IsPersistent() && store.IsPersistent();
             out.levelAtOpen = store.GetInt("level", 1);
             store.SetInt("level", 8);
             out.savedWhileFaulty = store.Save();
@@ -241,6 +244,7 @@ TEST_P(SettingsStoreFaultTest, OnlyDamageMovesTheFileAndProgressIsKept) {
 
     SCOPED_TRACE(out.firstWarning);
     EXPECT_EQ(out.status, static_cast<int>(c.status));
+    EXPECT_EQ(out.persistent, c.movedAside) << "only a store on a writable file says it persists";
     EXPECT_EQ(out.levelAtOpen, c.levelAtOpen) << "progress read at start";
     EXPECT_EQ(out.savedWhileFaulty, c.savedWhileFaulty);
     EXPECT_TRUE(out.savedAfter) << "saving works once the fault is gone";
