@@ -20,6 +20,7 @@
 
 #include "game/level/CutOutcome.h"
 #include "game/level/Fence.h"
+#include "platform/base/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Resources.h"
 
@@ -90,6 +91,9 @@ class LevelCreator final : public platform::Behaviour {
     std::vector<platform::Template> reallyGood_prefabs;
     /// The key carried by a key ball.
     platform::Template key_prefab;
+
+    /// Raised at the end of every cut with the line's two points on the fences (world units).
+    platform::Event<glm::vec3, glm::vec3> OnCut;
 
     /// Builds the current pool as a child of this object: new ball, placeholder and fence
     /// lists (fishes stays), the fence ring, ground and water, balls, the area measure into

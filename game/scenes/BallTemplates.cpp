@@ -27,6 +27,7 @@
 #include "game/actors/Cup.h"
 #include "game/audio/SoundManager.h"
 #include "game/meta/KeyCollectable.h"
+#include "game/quality/MeshSwitcher.h"
 #include "game/scenes/LevelTemplates.h"
 #include "platform/base/Mathf.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -79,10 +80,12 @@ constexpr Color MARKER = Color::Hex(0xffffff, 0.85f);
 constexpr Color GLINT = Color::Hex(0xfffbe0);
 constexpr Color DROP = Color::Hex(0xc8ecff);
 constexpr Color GEM_UNDER_WATER = Color::Hex(0xa8dcf0, 0.8f);
-constexpr Color CUP_BODY_TOP = Color::Hex(0xff9f43);
-constexpr Color CUP_BODY_BOTTOM = Color::Hex(0xe8590c);
-constexpr Color CUP_RIM_LIGHT = Color::Hex(0xffd8a8);
-constexpr Color CUP_INSIDE = Color::Hex(0x7a2e05);
+// The cup is shaded in greys; its material's colour (a level's colour scheme) gives it its hue.
+constexpr Color CUP_BODY_TOP = Color::Hex(0xffffff);
+constexpr Color CUP_BODY_BOTTOM = Color::Hex(0xc2c2c2);
+constexpr Color CUP_RIM_LIGHT = Color::Hex(0xffffff);
+constexpr Color CUP_INSIDE = Color::Hex(0x5a5a5a);
+constexpr Color CUP_COLOR = Color::Hex(0xff8c2e);
 constexpr Color SLIDE = Color::Hex(0xf8f9fa);
 constexpr Color SLIDE_EDGE = Color::Hex(0xadb5bd);
 constexpr Color GAUGE_BACK = Color::Hex(0x212529, 0.55f);
@@ -340,6 +343,16 @@ platform::MeshPtr CupMesh() {
     return m;
 }
 
+/// The cup at low quality: its body alone.
+platform::MeshPtr PlainCupMesh() {
+    auto m = std::make_shared<platform::Mesh>();
+    m->name = "CupPlain";
+    Quad(*m, {-CUP_BASE_HALF, CUP_BOTTOM}, {CUP_BASE_HALF, CUP_BOTTOM}, {CUP_MOUTH_HALF, CUP_TOP},
+         {-CUP_MOUTH_HALF, CUP_TOP}, CUP_BODY_BOTTOM, CUP_BODY_TOP);
+    m->RecalculateBounds();
+    return m;
+}
+
 /// A bar along local +x from 0 to 1, `height` tall: scaled along x it fills from its left end.
 platform::MeshPtr BarMesh(float height, Color bottom, Color top) {
     auto m = std::make_shared<platform::Mesh>();
@@ -390,7 +403,8 @@ GameObject* BuildCup(Transform* parent) {
 
     GameObject* body = Child("CupMesh", root->transform());
     body->transform()->SetLocalScale(Cup::REST_SCALE);
-    AddMesh(body, CupMesh(), ORDER_CUP);
+    AddMesh(body, CupMesh(), ORDER_CUP)->sharedMaterial->color = CUP_COLOR;
+    body->AddComponent<MeshSwitcher>()->simplifiedMesh = PlainCupMesh();
     cup->cupMesh = body->transform();
 
     GameObject* labelObject = Child("Label", root->transform(), {0.0f, 6.2f, -1.0f});

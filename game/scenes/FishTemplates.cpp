@@ -259,6 +259,28 @@ platform::ParticleSystem* AddTrail(GameObject* root) {
     return wake;
 }
 
+/// What the fish stirs in the water: soft patches on the water's effect layer, which the effect
+/// camera sees and the water brightens under.
+void AddWaterWake(GameObject* root) {
+    GameObject* go = Child("WaterWake", root->transform(), {0.0f, -0.6f, 0.0f});
+    go->layer = LAYER_WATER_EFFECT;
+    auto* wake = go->AddComponent<platform::ParticleSystem>();
+    wake->looping = true;
+    wake->duration = 1.0f;
+    wake->rateOverTime = 6.0f;
+    wake->maxParticles = 12;
+    wake->startLifetime = {1.0f, 1.3f};
+    wake->startSpeed = {0.0f, 0.2f};
+    wake->startSize = {1.4f, 1.8f};
+    wake->startColorMin = Color::Hex(0xffffff, 0.85f);
+    wake->startColorMax = Color::Hex(0xffffff, 0.85f);
+    wake->radius = 0.2f;
+    wake->sizeOverLifetimeStart = 0.7f;
+    wake->sizeOverLifetimeEnd = 2.2f;
+    wake->colorOverLifetimeEnd = Color::Hex(0xffffff, 0.0f);
+    wake->simulationSpace = platform::SimulationSpace::World;
+}
+
 /// The ring of drops the splash clip grows and fades; its tint is the animator's "splash".
 void AddSplashRing(GameObject* root, platform::Animator* animator) {
     GameObject* ring = Child("Splash", root->transform());
@@ -333,8 +355,10 @@ GameObject* BuildFish(Transform* parent, const Look& look) {
 
     AddColliders(root, look.swims);
     // A fish that stays in place leaves no wake.
-    if (look.swims)
+    if (look.swims) {
         fish->trailParticles = AddTrail(root);
+        AddWaterWake(root);
+    }
 
     GameObject* visual = Child("Visual", root->transform());
     if (look.swims) {

@@ -38,6 +38,17 @@ struct RenderTextureAccess {
         }
         return n.texture;
     }
+    /// Reads the texture's pixels into its CPU copy; the texture must be the render target.
+    static void ReadBack(RenderTexture& rt) {
+        auto& d = render_detail::CurrentDevice();
+        if (!rt.readable || !d.renderer)
+            return;
+        rt.pixels_.resize(static_cast<std::size_t>(rt.width()) *
+                          static_cast<std::size_t>(rt.height()));
+        if (SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, rt.pixels_.data(),
+                                 rt.width() * 4) != 0)
+            rt.pixels_.clear();
+    }
     static void Release(RenderTexture& rt) {
         auto& d = render_detail::CurrentDevice();
         if (rt.native_->texture && rt.native_->generation == d.generation && d.renderer)
@@ -56,6 +67,21 @@ RenderTexture::RenderTexture(int width, int height, int depthBits)
 RenderTexture::~RenderTexture() {
     RenderTextureAccess::Release(*this);
 }
+
+std::uint32_t RenderTexture::PixelAt(int x, int y) const {
+    if (pixels_.empty())
+        return 0;
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                   static_cast<std::size_t>(x)];
+}
+
+namespace render_detail {
+void ReadBackRenderTexture(RenderTexture& rt) {
+    RenderTextureAccess::ReadBack(rt);
+}
+}  // namespace render_detail
 
 namespace render_detail {
 

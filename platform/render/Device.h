@@ -16,6 +16,10 @@ struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
 
+namespace platform {
+class RenderTexture;
+}  // namespace platform
+
 namespace platform::render_detail {
 
 /// What the frame is drawn into. `generation` changes whenever the SDL renderer is replaced, so
@@ -61,6 +65,8 @@ class SurfaceTexture final : public Texture {
 std::uint64_t NextTextureId();
 /// The device texture behind any engine texture (surface or render texture), or null.
 SDL_Texture* NativeOf(const Texture* texture);
+/// Copies a readable render texture's pixels to its CPU side; it must be the render target.
+void ReadBackRenderTexture(RenderTexture& rt);
 
 /// Draw statistics of the current target since the last BeginFrame.
 struct BatchStats {

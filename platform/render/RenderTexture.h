@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/render/Draw.h"
 
@@ -26,6 +27,16 @@ class RenderTexture final : public Texture {
     std::uint64_t id() const override { return id_; }
     int depth() const { return depthBits_; }
 
+    /// Keep a copy of the pixels on the CPU: each time a camera has drawn into the texture, its
+    /// pixels are read back (0xAARRGGBB, rows from the top), so game code can sample what was
+    /// drawn in the same frame. Meant for small textures; off by default.
+    bool readable = false;
+    /// The pixels read back after the last draw into the texture (empty until then, or when not
+    /// `readable`).
+    const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+    /// The pixel at (x, y), rows from the top, clamped to the edges; 0 without pixels.
+    std::uint32_t PixelAt(int x, int y) const;
+
     struct Native;
 
   private:
@@ -33,6 +44,7 @@ class RenderTexture final : public Texture {
     int width_, height_, depthBits_;
     std::uint64_t id_;
     std::unique_ptr<Native> native_;
+    std::vector<std::uint32_t> pixels_;
 };
 
 }  // namespace platform
