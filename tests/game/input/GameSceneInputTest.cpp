@@ -7,11 +7,13 @@
 #include "game/actors/Fish.h"
 #include "game/audio/SoundManager.h"
 #include "game/level/FencePlaceholder.h"
+#include "game/ui/GameCanvas.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/support/GameSceneFixture.h"
@@ -155,6 +157,12 @@ TEST_F(GameSceneFixture, ALineDrawnOverAFishFollowsTheTouchRules) {
         // The line that touched the fish flashes red, its glow with it.
         EXPECT_EQ(bar.color.g < 0.3f, touched) << "the bar";
         EXPECT_EQ(glow.color.g < 0.3f, touched) << "the glow";
+        // Level 1 explains itself: the HUD's tutorial bar comes in.
+        platform::CanvasGroup* tutorialBar = game::GameCanvas::Instance->tutorialBar.get();
+        ASSERT_NE(tutorialBar, nullptr);
+        const bool explained =
+            tutorialBar->gameObject()->activeInHierarchy() && tutorialBar->alpha > 0.0f;
+        EXPECT_EQ(explained, c.held) << "the tutorial bar";
 
         // On to the far side of the pool: only a line that touched no rule is cut.
         Pointer(platform::PointerAction::Move, start + (target - start) * 3.0f);
@@ -170,6 +178,8 @@ TEST_F(GameSceneFixture, ALineDrawnOverAFishFollowsTheTouchRules) {
             Pointer(platform::PointerAction::Move, {11, -4});
             EXPECT_GT(GameData::areaFilled, 0.0f) << "and draws again";
             Pointer(platform::PointerAction::Up, {11, -4});
+            Seconds(2.1f);
+            EXPECT_EQ(tutorialBar->alpha, 0.0f) << "the tutorial bar fades out after a second";
         }
     }
 }
