@@ -40,18 +40,16 @@ class BallFixture : public ::testing::Test {
         game::RegisterSoundManagerTemplate();
         game::RegisterBallTemplates();
     }
-    ~BallFixture() override { game::GameManager::Instance.reset(); }
 
     /// The cup at (0, CUP_Y, 0), started; GameManager::Instance points at it.
     game::Cup* MakeCup() {
         platform::GameObject* go = platform::Instantiate(game::CUP_TEMPLATE);
         go->transform()->SetPosition({0.0f, game::CUP_Y, 0.0f});
         cup = go->GetComponent<game::Cup>();
-        auto* holder = platform::GameObject::Create("GameManager");
-        holder->SetActive(false);  // its level start stays out of these tests
-        auto* manager = holder->AddComponent<game::GameManager>();
+        auto* manager =
+            platform::GameObject::Create("GameManager")->AddComponent<game::GameManager>();
+        manager->SetEnabled(false);  // its level start stays out of these tests
         manager->cup = cup;
-        game::GameManager::Instance = manager;
         engine.Step(0.0f);
         return cup;
     }
