@@ -21,9 +21,15 @@ class BallTest : public BallFixture {};
 class CountingKey final : public game::KeyCollectable {
   public:
     void DoActivate() override { ++activations; }
-    void DoCollect() override { ++collections; }
+    void DoCollect() override {
+        ++collections;
+        if (collectionsSeen)
+            ++*collectionsSeen;
+    }
     int activations = 0;
     int collections = 0;
+    /// Counted here too, for a key that goes with its ball.
+    int* collectionsSeen = nullptr;
 };
 
 TEST_F(BallTest, VibrationAndSoundAreSharedByBallsWithinTheLock) {
@@ -74,12 +80,14 @@ TEST_F(BallTest, AKeyBallInTheCupCollectsItsKey) {
     MakeCup();
     Ball* ball = Make(game::BALL_PLUS1_TEMPLATE, MouthPoint());
     auto* key = platform::GameObject::Create("Key")->AddComponent<CountingKey>();
+    int collected = 0;
+    key->collectionsSeen = &collected;
     ball->ShowAsKey(key);
     ball->OutOfBorder();
+    EXPECT_EQ(key->activations, 1);
     Run(STEP);
     EXPECT_EQ(game::GameData::ballsInCup, 1);
-    EXPECT_EQ(key->activations, 1);
-    EXPECT_EQ(key->collections, 1);
+    EXPECT_EQ(collected, 1);
 }
 
 TEST_F(BallTest, OrdinaryBallsKeepTheirLookMultipliersStopGlinting) {
