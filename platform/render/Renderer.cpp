@@ -41,7 +41,7 @@ void DrawWorld(const Camera& camera, Batch& batch) {
     struct Item {
         int order;
         float depth;
-        std::size_t index;
+        std::uint64_t enabled;
         RendererComponent* renderer;
     };
     WorldPass pass(camera, batch);
@@ -55,14 +55,14 @@ void DrawWorld(const Camera& camera, Batch& batch) {
         const int layer = r->gameObject()->layer;
         if (layer >= 0 && layer < 32 && !(camera.cullingMask & (1u << layer)))
             continue;
-        items.push_back({r->sortingOrder, pass.ToCamera(r->SortPosition()).z, i, r});
+        items.push_back({r->sortingOrder, pass.ToCamera(r->SortPosition()).z, r->enableOrder(), r});
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.order != b.order)
             return a.order < b.order;
         if (a.depth != b.depth)
             return a.depth > b.depth;
-        return a.index < b.index;
+        return a.enabled < b.enabled;
     });
     for (const Item& item : items)
         item.renderer->Draw(pass);
