@@ -287,7 +287,7 @@ namespace {
 constexpr int TINT_MAX_SIDE = 160;
 constexpr int TINT_NEW_PER_FRAME = 64;
 // Pixels of copies kept (each also has its device texture); the least recently drawn go first.
-constexpr std::size_t TINT_BUDGET_BYTES = 8u << 20;
+constexpr std::size_t TINT_BUDGET_BYTES = 4u << 20;
 
 struct TintKey {
     std::uint64_t texture;

@@ -35,7 +35,7 @@ using render_detail::SurfaceTexture;
 
 constexpr int PAGE_SIZE = 512;
 constexpr int FIRST_PAGE_MIN = 64;
-constexpr std::size_t PAGE_BUDGET_BYTES = 8u << 20;
+constexpr std::size_t PAGE_BUDGET_BYTES = 4u << 20;
 
 struct Glyph {
     int page = -1;

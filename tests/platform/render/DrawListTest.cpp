@@ -72,7 +72,7 @@ TEST_F(DrawListTest, TextLeavesInkInsideItsRectangleOnly) {
 }
 
 // A long play: a label whose scale is tweened every frame and sprites in ever new colours and
-// sizes. The glyph atlases and the tinted copies stay within their budgets (8 MiB each), and
+// sizes. The glyph atlases and the tinted copies stay within their budgets (4 MiB each), and
 // what is drawn last still shows.
 TEST_F(DrawListTest, GlyphAndTintCachesStayWithinTheirBudgets) {
     Fonts::ClearCache();
@@ -88,8 +88,8 @@ TEST_F(DrawListTest, GlyphAndTintCachesStayWithinTheirBudgets) {
         DrawList::Image(circle.get(), {100, 0, side, side},
                         Color::Hex(0x102030u + static_cast<std::uint32_t>(frame) * 0x010305u));
         Frame();
-        ASSERT_LE(Fonts::CachedPageBytes(), std::size_t{8} << 20) << "frame " << frame;
-        ASSERT_LE(render_detail::TintCacheBytes(), std::size_t{8} << 20) << "frame " << frame;
+        ASSERT_LE(Fonts::CachedPageBytes(), std::size_t{4} << 20) << "frame " << frame;
+        ASSERT_LE(render_detail::TintCacheBytes(), std::size_t{4} << 20) << "frame " << frame;
     }
     EXPECT_GT(InkIn(0, 0, 100, 100, Color::Black()), 50);
     EXPECT_GT(InkIn(100, 0, 100, 100, Color::Black()), 50);
