@@ -101,11 +101,12 @@ void CloseFace(FontState& state, Face& face) {
         TTF_CloseFont(face.font);
 }
 
-// Closes the least recently drawn faces, never one of this frame, until the pages fit.
-void KeepWithinBudget() {
+// Closes the least recently drawn faces, never one of this frame, until the pages and
+// `incoming` more bytes fit.
+void KeepWithinBudget(std::size_t incoming = 0) {
     auto& state = State();
     const std::int64_t frame = Time::frameCount();
-    while (state.pageBytes > PAGE_BUDGET_BYTES) {
+    while (state.pageBytes + incoming > PAGE_BUDGET_BYTES) {
         auto oldest = state.faces.end();
         for (auto it = state.faces.begin(); it != state.faces.end(); ++it)
             if (it->second->lastFrame < frame && !it->second->pages.empty() &&
@@ -186,6 +187,8 @@ const Glyph& GetGlyph(Face& face, char32_t cp) {
                         std::clamp(face.size * 6, FIRST_PAGE_MIN, PAGE_SIZE))));
                     const int side = std::max(
                         {face.pages.empty() ? first : PAGE_SIZE, argb->w + 2, argb->h + 2});
+                    KeepWithinBudget(static_cast<std::size_t>(side) *
+                                     static_cast<std::size_t>(side) * 4u);
                     SDL_Surface* sheet =
                         SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
                     SDL_FillRect(sheet, nullptr, 0x00ffffffu);
