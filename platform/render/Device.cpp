@@ -236,7 +236,9 @@ void Batch::Sprite(const Texture* texture, Rect uv, Rect dst, Color color, bool 
         return;
     const int w = static_cast<int>(std::lround(dst.width));
     const int h = static_cast<int>(std::lround(dst.height));
-    if (texture && w > 0 && h > 0) {
+    // Pre-tinted copies are the software renderer's fast path; a GPU renderer tints in its
+    // vertex colours, and its quads of one texture batch into one draw.
+    if (texture && w > 0 && h > 0 && g_device.software) {
         if (SurfaceTexture* tinted = TintedCopy(texture, uv, w, h, color, flipX, flipY)) {
             if (SDL_Texture* native = tinted->Native()) {
                 Flush();

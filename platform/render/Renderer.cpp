@@ -22,6 +22,7 @@ using namespace render_detail;
 
 RenderStats g_stats;
 std::string g_capturePath;
+double g_presentWait = 0.0;             // seconds the last present waited for the swap
 SDL_Texture* g_scaledTarget = nullptr;  // the frame at a set resolution, scaled to the window
 std::uint64_t g_scaledGeneration = 0;
 
@@ -128,6 +129,7 @@ void Renderer::SetDrawEveryFrame(bool draw) {
 }
 
 void Renderer::Render() {
+    g_presentWait = 0.0;
     if (!IsReady() || (!g_drawEveryFrame && g_capturePath.empty())) {
         // Nothing to draw into: the recorded list is dropped unseen.
         if (PendingDrawCommands() > 0) {
@@ -247,12 +249,21 @@ void Renderer::RenderFrame() {
 
 void Renderer::Present() {
     Device& d = CurrentDevice();
+    g_presentWait = 0.0;
     if (!d.renderer)
         return;
+    SDL_RenderFlush(d.renderer);
     if (d.surface)
-        SDL_RenderFlush(d.renderer);
-    else
-        SDL_RenderPresent(d.renderer);
+        return;
+    // The drawing commands are out; what the present takes now is the wait for the swap.
+    const Uint64 start = SDL_GetPerformanceCounter();
+    SDL_RenderPresent(d.renderer);
+    g_presentWait = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                    static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+double Renderer::LastPresentWait() {
+    return g_presentWait;
 }
 
 Color Renderer::ReadPixel(int x, int y) {
