@@ -1,6 +1,6 @@
-// The cost of a stream of balls: a pool of ground area N (200, 800, 3,200: that many markers)
-// filled by the level builder with the real templates, under the real cup with its slides, at
-// the game's own solver iterations.
+// The cost of a stream of balls pouring in its lanes: a pool of ground area N (200, 800, 3,200:
+// that many markers) filled by the level builder with the real templates, under the real cup with
+// its slides, at the game's own solver iterations.
 //   BM_FreeMarkers    the frame in which a cut frees all N markers as pooled balls (spawn,
 //                     re-parent, release, marker destroyed) and the physics step that follows.
 //   BM_FallingFrame   the engine frames (one 0.02 s physics step, contacts, the cup's scoring,
@@ -8,13 +8,14 @@
 //                     is the median, with the 90th percentile (p90_ms, release frame included)
 //                     and the release frame (release_ms) beside it; /1: the physics step alone
 //                     (with its contact callbacks and the scoring they trigger).
-//   BM_BareFall       the bare Box2D steps of the same bodies and fixtures, balls removed as
-//                     they reach the cup, for comparison in the same run (median and p90).
+//   BM_BareFall       the bare Box2D steps of the same bodies, fixtures and lanes, balls removed
+//                     as they reach the cup, for comparison in the same run (median and p90).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -93,6 +94,7 @@ struct Scene {
         platform::Random::InitState(1911 + 6);
         game::GameData::level = 6;
         game::EngineOptions::SetSolverIterations(POSITION_ITERATIONS, VELOCITY_ITERATIONS);
+        game::EngineOptions::SetContinuousCollision(false);  // as the game's start-up sets it
 
         platform::GameObject* cupObject = platform::Instantiate(game::CUP_TEMPLATE);
         cupObject->transform()->SetPosition({0.0f, game::CUP_Y, 0.0f});
@@ -180,7 +182,6 @@ void BM_FallingFrame(benchmark::State& state) {
 
 // ---- the same bodies in bare Box2D ----------------------------------------------------------
 
-constexpr std::uint16_t BALL_BIT = 1u << game::LAYER_BALL;
 constexpr std::uint16_t CUP_BIT = 1u << game::LAYER_CUP;
 
 struct Catcher final : b2ContactListener {
@@ -204,6 +205,7 @@ void BM_BareFall(benchmark::State& state) {
                 starts.push_back({marker->position().x, marker->position().y});
         }
         b2World world({0.0f, -9.81f});
+        world.SetContinuousPhysics(false);
         Catcher catcher;
         world.SetContactListener(&catcher);
         const auto fixed = [&](b2Vec2 at, float angle, b2Shape& shape, bool sensor) {
@@ -215,13 +217,13 @@ void BM_BareFall(benchmark::State& state) {
             fd.isSensor = sensor;
             fd.friction = 0.4f;  // the engine's friction
             fd.filter.categoryBits = CUP_BIT;
-            fd.filter.maskBits = BALL_BIT;
+            fd.filter.maskBits = 0xffff;
             world.CreateBody(&def)->CreateFixture(&fd);
         };
         // The slides, the cup's mouth and the drain, as the cup template places them.
         for (float side : {-1.0f, 1.0f}) {
-            const b2Vec2 high{side * 19.0f, game::CUP_Y + 10.0f};
-            const b2Vec2 low{side * 4.3f, game::CUP_Y + 3.2f};
+            const b2Vec2 high{side * 19.0f, game::CUP_Y + 14.0f};
+            const b2Vec2 low{side * 4.3f, game::CUP_Y + 1.5f};
             const b2Vec2 along = low - high;
             b2PolygonShape bar;
             bar.SetAsBox(along.Length() / 2, 0.25f);
@@ -234,6 +236,11 @@ void BM_BareFall(benchmark::State& state) {
         drain.SetAsBox(60.0f, 1.0f);
         fixed({0.0f, game::CUP_Y - 14.0f}, 0.0f, drain, true);
         for (b2Vec2 p : starts) {
+            // The lane the game gives a ball released there (game/actors/Ball.cpp).
+            const auto cx = static_cast<int>(std::floor(p.x / (2.0f * game::BALL_RADIUS)));
+            const auto cy = static_cast<int>(std::floor(p.y / (2.0f * game::BALL_RADIUS)));
+            const int lane = ((cx + 2 * cy) % 3 + 3) % 3;
+            const auto laneBit = static_cast<std::uint16_t>(1u << lane);
             b2BodyDef def;
             def.type = b2_dynamicBody;
             def.position = p;
@@ -244,8 +251,8 @@ void BM_BareFall(benchmark::State& state) {
             fd.shape = &circle;
             fd.density = 1.0f;
             fd.friction = 0.4f;
-            fd.filter.categoryBits = BALL_BIT;
-            fd.filter.maskBits = CUP_BIT;
+            fd.filter.categoryBits = laneBit;
+            fd.filter.maskBits = CUP_BIT | laneBit;
             world.CreateBody(&def)->CreateFixture(&fd);
         }
         std::vector<double> steps;
@@ -263,8 +270,9 @@ void BM_BareFall(benchmark::State& state) {
             steps.push_back(Seconds(start, Clock::now()));
         }
         figures.Add(state, steps);
+        figures.inCup += static_cast<double>(starts.size() - left);
     }
-    figures.Report(state, false);
+    figures.Report(state, true);
 }
 
 }  // namespace

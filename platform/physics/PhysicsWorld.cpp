@@ -654,6 +654,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         if (Transform::ChangeEpoch() != syncedEpoch)
             SyncBodies(true);
         world.SetGravity(ToB2(Physics2D::gravity));
+        world.SetContinuousPhysics(Physics2D::continuousCollision);
         for (BodyEntry& b : bodies) {
             if (!b.body || !(b.hasTargetPosition || b.hasTargetAngle))
                 continue;
