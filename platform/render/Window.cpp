@@ -104,7 +104,8 @@ bool Window::Open(const WindowOptions& options) {
     auto& d = CurrentDevice();
     d.window = window;
     d.renderer = renderer;
-    d.software = false;
+    SDL_RendererInfo info{};
+    d.software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     ++d.generation;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     float ddpi = 0;
