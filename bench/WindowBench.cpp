@@ -2,9 +2,11 @@
 // the CPU share of one core each takes at 60 frames a second, and its peak resident memory.
 // Runs under a display, for example a virtual one:
 //
-//   xvfb-run -a -s "-screen 0 1080x1920x24" build/release/bench/window_bench [seconds=20]
+//   xvfb-run -a -s "-screen 0 1080x1920x24" build/release/bench/window_bench [seconds=15]
 //
-// Three programs run one after the other, each measured over `seconds` after a warm-up of 3 s:
+// Three programs run one after the other, each measured over `seconds` after a warm-up of 3 s,
+// in three rounds (empty, idle, bot, empty, ...) so that a change in the machine's load reaches
+// all three alike; each figure is the median of its rounds:
 //   empty      an SDL window with the same renderer as the game's, cleared and presented at 60
 //              frames a second (the floor: what the window and the GL driver cost alone)
 //   idle       the game at level 7, nobody touching it
@@ -140,7 +142,7 @@ int main(int argc, char** argv) {
                      argv[0]);
         return 2;
     }
-    const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 20.0;
+    const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 15.0;
     const char* app = std::getenv("DRAINFALL_APP");
     const std::string game = app && *app ? app : DRAINFALL_APP;
     char pattern[] = "/tmp/drainfall-window-XXXXXX";
@@ -150,15 +152,36 @@ int main(int argc, char** argv) {
     const std::string size[] = {"--width", std::to_string(WIDTH), "--height",
                                 std::to_string(HEIGHT)};
 
-    const Figures empty = Measure({argv[0], "--empty"}, seconds);
-    const Figures idle = Measure({game, "--level", "7", "--seconds", limit, "--data-dir",
-                                  data + "/idle", size[0], size[1], size[2], size[3]},
-                                 seconds);
-    const Figures bot = Measure({game, "--autoplay", "--seconds", limit, "--data-dir",
-                                 data + "/bot", size[0], size[1], size[2], size[3]},
-                                seconds);
-    std::printf("%-6s %12s %10s %16s %10s   (%d x %d, %.0f s after %.0f s)\n", "", "CPU % core",
-                "x empty", "peak memory MB", "x empty", WIDTH, HEIGHT, seconds, WARM_UP_SECONDS);
+    constexpr int ROUNDS = 3;
+    std::vector<Figures> empties, idles, bots;
+    for (int round = 0; round < ROUNDS; ++round) {
+        const std::string tag = std::to_string(round);
+        empties.push_back(Measure({argv[0], "--empty"}, seconds));
+        idles.push_back(Measure({game, "--level", "7", "--seconds", limit, "--data-dir",
+                                 data + "/idle" + tag, size[0], size[1], size[2], size[3]},
+                                seconds));
+        bots.push_back(Measure({game, "--autoplay", "--seconds", limit, "--data-dir",
+                                data + "/bot" + tag, size[0], size[1], size[2], size[3]},
+                               seconds));
+    }
+    const auto median = [](std::vector<Figures> runs) {
+        const auto mid = runs.begin() + static_cast<std::ptrdiff_t>(runs.size() / 2);
+        Figures f;
+        std::nth_element(runs.begin(), mid, runs.end(), [](const Figures& a, const Figures& b) {
+            return a.cpuPercent < b.cpuPercent;
+        });
+        f.cpuPercent = mid->cpuPercent;
+        std::nth_element(runs.begin(), mid, runs.end(), [](const Figures& a, const Figures& b) {
+            return a.peakMegabytes < b.peakMegabytes;
+        });
+        f.peakMegabytes = mid->peakMegabytes;
+        return f;
+    };
+    const Figures empty = median(empties), idle = median(idles), bot = median(bots);
+    std::printf(
+        "%-6s %12s %10s %16s %10s   (%d x %d, median of %d rounds of %.0f s after %.0f s)\n", "",
+        "CPU % core", "x empty", "peak memory MB", "x empty", WIDTH, HEIGHT, ROUNDS, seconds,
+        WARM_UP_SECONDS);
     const auto row = [&](const char* name, const Figures& f) {
         std::printf("%-6s %12.1f %10.2f %16.1f %10.2f\n", name, f.cpuPercent,
                     f.cpuPercent / empty.cpuPercent, f.peakMegabytes,
