@@ -3,17 +3,8 @@
 #include "game/ui/Feedback.h"
 #include "game/ui/UIManager.h"
 #include "platform/scene/GameObject.h"
-#include "platform/tween/TransformTweens.h"
 
 namespace game {
-namespace {
-
-constexpr float POP_FROM = 0.5f;
-constexpr float POP_SECONDS = 0.25f;
-constexpr float POP_OVERSHOOT = 2.0f;
-
-}  // namespace
-
 void NoInternetCanvas::Show() {
     PlayWhoosh();
     if (!_shown) {
@@ -22,14 +13,8 @@ void NoInternetCanvas::Show() {
     }
     UIManager::SetInputEnabled(false);
     gameObject()->SetActive(true);
-    if (platform::Transform* panel = popup.get()) {
-        platform::Tween::Kill(panel);
-        // Real time: the device can go offline while an advert or the pause holds the game.
-        platform::TweenScale(panel, 1.0f, POP_SECONDS)
-            .From(POP_FROM)
-            .SetEase(platform::Ease::OutBack, POP_OVERSHOOT)
-            .SetUpdate(true);
-    }
+    // Real time: the device can go offline while an advert or the pause holds the game.
+    PopIn(popup.get());
 }
 
 void NoInternetCanvas::Hide() {
