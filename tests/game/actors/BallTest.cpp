@@ -44,10 +44,17 @@ TEST_F(BallTest, VibrationAndSoundAreSharedByBallsWithinTheLock) {
     EXPECT_EQ(platform::Haptics::PulsesForTests()[0].kind, platform::HapticKind::Light);
     EXPECT_EQ(TakeSounds().size(), 1u);
 
-    Run(0.2f);
+    // The lock lasts 0.2 s from the first ball's arrival: one at 0.18 s is still quiet, one at
+    // 0.22 s is felt and heard.
+    Run(0.06f);
     Drop(2);
     Run(STEP);
-    ASSERT_EQ(Pulses(), 2);
+    EXPECT_EQ(Pulses(), 1) << "0.18 s after the first";
+    EXPECT_TRUE(TakeSounds().empty());
+    Run(STEP);
+    Drop(2);
+    Run(STEP);
+    ASSERT_EQ(Pulses(), 2) << "0.22 s after the first";
     EXPECT_EQ(platform::Haptics::PulsesForTests()[1].kind, platform::HapticKind::Medium);
     EXPECT_EQ(TakeSounds().size(), 1u);
 }
