@@ -56,7 +56,7 @@ TEST_F(CupTest, RunsOfBallsOnLevelsThatAreNotMoveBased) {
             EXPECT_TRUE(GameData::isCupActive);
         }
         EXPECT_EQ(GameData::ballsInCup, static_cast<int>(c.balls.size()));
-        Run(Cup::RUN_SECONDS - 2 * STEP);
+        Run(0.5f - 2 * STEP);
         EXPECT_TRUE(GameData::isCupActive) << "the run is still showing";
         Run(3 * STEP);
         EXPECT_FALSE(GameData::isCupActive);
@@ -71,7 +71,7 @@ TEST_F(CupTest, RunsOfBallsOnLevelsThatAreNotMoveBased) {
 TEST_F(CupTest, MoveBasedLevelsCarryTheCountOver) {
     GameData::isMoveBased = true;
     MakeCup();
-    EXPECT_EQ(cup->transform()->position(), Cup::MOVE_BASED_POSITION);
+    EXPECT_EQ(cup->transform()->position(), glm::vec3(0.0f, -28.0f, 0.0f));
     for (std::int32_t value : {1, 1, 1, 3}) {
         Drop(value);
         Run(0.1f);
