@@ -179,7 +179,7 @@ TEST_F(BallTest, MysteryBallTurnsAQuarterSecondAfterReleaseAndIsGoneAtHalfASecon
     };
 
     mystery->OutOfBorder();
-    Run(BallMystery::CHANGE_DELAY - STEP);
+    Run(0.25f - STEP);
     EXPECT_EQ(others(), 0);
     Run(2 * STEP);
     ASSERT_EQ(others(), 1) << "the new ball is released under the cup";
