@@ -201,6 +201,9 @@ void GameData::UnlockSkinStatic(std::int32_t toSet) {
 // ---- start-up and level start ----------------------------------------------------------------
 
 void GameData::Init() {
+    // The level reached, for whatever reads it before the first level starts (the home screen's
+    // label, the screen manager's first cross-promotion); Reset reads it again at each level.
+    level = _level();
     skins = LoadSkinList(SKINS_KEY);
     skinsStatic = LoadSkinList(SKINS_STATIC_KEY);
     _vibration = PlayerPrefs::GetInt(VIBRATION_KEY, 0) == 1;

@@ -897,6 +897,14 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         const std::uint32_t other = toA ? ev.b : ev.a, otherGen = toA ? ev.genB : ev.genA;
         Collider2D* me = Lookup(self, selfGen);
         Collider2D* them = Lookup(other, otherGen);
+        GameObject* targets[2] = {me->gameObject(), nullptr};
+        if (Rigidbody2D* rb = RigidbodyOf(self); rb && rb->gameObject() != targets[0])
+            targets[1] = rb->gameObject();
+        // Most contacts of a pile of balls stay touching step after step, and hardly any
+        // component listens to that: when none of the receivers does, build nothing.
+        const bool stay = ev.kind == EventKind::Stay;
+        if (stay && !AnyListensToStay(targets, ev.trigger))
+            return;
         Collision2D k;
         if (!ev.trigger) {
             k.collider = them;
@@ -914,9 +922,6 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                 p.separation = ev.data.separations[static_cast<std::size_t>(i)];
             }
         }
-        GameObject* targets[2] = {me->gameObject(), nullptr};
-        if (Rigidbody2D* rb = RigidbodyOf(self); rb && rb->gameObject() != targets[0])
-            targets[1] = rb->gameObject();
         for (GameObject* g : targets) {
             if (!g)
                 continue;
@@ -927,11 +932,24 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                 if (i >= comps.size())
                     break;
                 Component* c = comps[i].get();
-                if (ComponentEvents::IsGone(c))
+                if (ComponentEvents::IsGone(c) ||
+                    (stay && ComponentEvents::IgnoresStay(c, ev.trigger)))
                     continue;
                 Call(c, ev, them, k);
             }
         }
+    }
+
+    static bool AnyListensToStay(GameObject* const (&targets)[2], bool trigger) {
+        for (GameObject* g : targets) {
+            if (!g)
+                continue;
+            for (const auto& c : g->components())
+                if (!ComponentEvents::IsGone(c.get()) &&
+                    !ComponentEvents::IgnoresStay(c.get(), trigger))
+                    return true;
+        }
+        return false;
     }
 
     static void Call(Component* c, const Event& ev, Collider2D* other, const Collision2D& k) {

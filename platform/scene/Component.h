@@ -91,8 +91,9 @@ class Component : public Object {
     virtual void OnEnable() {}
     virtual void Start() {}
     // The engine calls these on every live component; a component that does not override one
-    // reaches the empty version here once, which tells the engine to stop calling it. An
-    // override must therefore never call these base versions.
+    // reaches the empty version here once, which tells the engine to stop calling it (the two
+    // "stay" contact callbacks below work the same way). An override must therefore never call
+    // these base versions.
     virtual void FixedUpdate() { unused_ |= UNUSED_FIXED_UPDATE; }
     virtual void Update() { unused_ |= UNUSED_UPDATE; }
     virtual void LateUpdate() { unused_ |= UNUSED_LATE_UPDATE; }
@@ -100,10 +101,12 @@ class Component : public Object {
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
-    virtual void OnTriggerStay2D(Collider2D* /*other*/) {}
+    virtual void OnTriggerStay2D(Collider2D* /*other*/) { unused_ |= UNUSED_TRIGGER_STAY; }
     virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
     virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
-    virtual void OnCollisionStay2D(const Collision2D& /*collision*/) {}
+    virtual void OnCollisionStay2D(const Collision2D& /*collision*/) {
+        unused_ |= UNUSED_COLLISION_STAY;
+    }
     virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
 
   private:
@@ -128,6 +131,8 @@ class Component : public Object {
     static constexpr std::uint8_t UNUSED_FIXED_UPDATE = 1;
     static constexpr std::uint8_t UNUSED_UPDATE = 2;
     static constexpr std::uint8_t UNUSED_LATE_UPDATE = 4;
+    static constexpr std::uint8_t UNUSED_TRIGGER_STAY = 8;
+    static constexpr std::uint8_t UNUSED_COLLISION_STAY = 16;
     std::uint8_t unused_ = 0;
     // Where the component waits in the engine's wake and start queues, so that leaving them
     // costs nothing however long they are.
@@ -160,6 +165,12 @@ class ComponentEvents final {
     static void CollisionStay(Component* c, const Collision2D& k) { c->OnCollisionStay2D(k); }
     static void CollisionExit(Component* c, const Collision2D& k) { c->OnCollisionExit2D(k); }
     static bool IsGone(const Component* c) { return c->destroyPending_ || c->destroyed_; }
+    /// Whether the component has shown that it ignores "stay" contacts of this kind (it reached
+    /// the empty base version once), so they need not be delivered to it again.
+    static bool IgnoresStay(const Component* c, bool trigger) {
+        return (c->unused_ &
+                (trigger ? Component::UNUSED_TRIGGER_STAY : Component::UNUSED_COLLISION_STAY)) != 0;
+    }
 };
 
 }  // namespace platform

@@ -29,6 +29,7 @@ class GameDataTest : public ::testing::Test {
 TEST_F(GameDataTest, FreshStoreReadsEveryDefault) {
     GameData::Init();
     EXPECT_EQ(GameData::_level(), 1);
+    EXPECT_EQ(GameData::level, 1) << "a first run is on level 1 from start-up on";
     EXPECT_EQ(GameData::_rank(), 99999);
     EXPECT_EQ(GameData::scoreBest(), 0);
     EXPECT_EQ(GameData::diamonds(), 0);
@@ -91,6 +92,7 @@ TEST_F(GameDataTest, WritesSurviveARestartWithTheirChecks) {
     GameData::ResetForTests();
     GameData::Init();
     EXPECT_EQ(GameData::_level(), 12);
+    EXPECT_EQ(GameData::level, 12) << "known from start-up, before the first level starts";
     EXPECT_EQ(GameData::scoreBest(), 4321);
     EXPECT_EQ(GameData::diamonds(), 77);
     EXPECT_EQ(GameData::keys(), 2);
