@@ -15,13 +15,24 @@
 #include "game/input/InputManager.h"
 #include "game/level/Fence.h"
 #include "game/level/LevelCreator.h"
+#include "game/ui/ErrorCanvas.h"
+#include "game/ui/FishPopup.h"
+#include "game/ui/GameCanvas.h"
+#include "game/ui/LoseCanvas.h"
+#include "game/ui/PauseCanvas.h"
+#include "game/ui/ReviveCountdown.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/WinCanvas.h"
 #include "platform/geometry/Polygon.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 
 namespace game::bot {
 namespace {
@@ -47,10 +58,6 @@ constexpr float START_DISTANCES[] = {2.0f, 3.0f, 4.5f};
 constexpr float NO_SNAP_DISTANCE = 1.75f;
 /// ...and lifts this far past the second crossing.
 constexpr float END_OVERSHOOT = 1.2f;
-/// Seconds after a level ends before the next is loaded, at least and at most (the cup settles
-/// in between).
-constexpr float END_WAIT_MIN = 4.0f;
-constexpr float END_WAIT_MAX = 12.0f;
 /// Plans in a row that find no cut before the level is given up.
 constexpr int MAX_FAILED_PLANS = 30;
 /// Pixels kept clear of the screen's edges for the finger.
@@ -238,6 +245,11 @@ AutoPlayer* AutoPlayer::Install(AutoPlayerOptions options) {
 }
 
 void AutoPlayer::Update() {
+    if (tapDown_) {
+        platform::Input::QueuePointer(0, platform::PointerAction::Up, tapAt_);
+        tapDown_ = false;
+        return;
+    }
     game::GameManager* manager = game::GameManager::Instance.get();
     if (!manager)
         return;
@@ -249,32 +261,28 @@ void AutoPlayer::Update() {
     if (GameData::area > 0.0f && GameData::areaFilled > 0.0f)
         current_.areaRemoved = std::clamp(1.0f - GameData::areaFilled / GameData::area, 0.0f, 1.0f);
 
-    if (phase_ == Phase::Ending) {
-        const float waited = now - phaseStartedAt_;
-        if (waited < END_WAIT_MIN || (GameData::isCupActive && waited < END_WAIT_MAX))
+    const GameState state = GameData::state;
+    if (phase_ == Phase::Ending || phase_ == Phase::GivingUp) {
+        // A revive puts the level back into play.
+        if (phase_ == Phase::Ending && state == GameState::Playing) {
+            phase_ = Phase::Waiting;
             return;
-        current_.score = GameData::scoreInLevel;
-        reports.push_back(current_);
-        const std::string line = FormatReport(current_);
-        if (options.print) {
-            options.print(line);
-        } else {
-            std::puts(line.c_str());
-            std::fflush(stdout);
         }
-        phase_ = Phase::Waiting;
-        platform::SceneManager::LoadScene("GameScene");
+        if (phase_ == Phase::GivingUp)
+            GiveUp();
+        else
+            TapScreens();
         return;
     }
     if (phase_ == Phase::Dragging)
         Drag();
-    const GameState state = GameData::state;
     if (state != GameState::Playing && state != GameState::Start) {
         EndLevel(state);
         return;
     }
     if (now - levelStartedAt_ > options.levelTimeLimit || failedPlans_ > MAX_FAILED_PLANS) {
         EndLevel(GameState::Playing);
+        phase_ = Phase::GivingUp;
         return;
     }
     if (phase_ == Phase::Pausing && now - phaseStartedAt_ >= options.pauseSeconds)
@@ -283,8 +291,122 @@ void AutoPlayer::Update() {
         Play();
 }
 
+void AutoPlayer::Tap(glm::vec2 screen) {
+    platform::Input::QueuePointer(0, platform::PointerAction::Down, screen);
+    tapAt_ = screen;
+    tapDown_ = true;
+}
+
+void AutoPlayer::Report() {
+    if (reported_)
+        return;
+    reported_ = true;
+    current_.score = GameData::scoreInLevel;
+    reports.push_back(current_);
+    const std::string line = FormatReport(current_);
+    if (options.print) {
+        options.print(line);
+    } else {
+        std::puts(line.c_str());
+        std::fflush(stdout);
+    }
+}
+
+namespace {
+
+/// The alpha of an element after every canvas group above it.
+float ShownAlpha(const platform::GameObject* object) {
+    float alpha = 1.0f;
+    for (const platform::GameObject* g = object; g; g = g->parentObject())
+        for (const platform::CanvasGroup* group : g->GetComponents<platform::CanvasGroup>())
+            if (group->enabled())
+                alpha *= group->alpha;
+    return alpha;
+}
+
+/// The button under `root` named `name` (any when empty), when a player could press it now:
+/// shown in full, grown to its size, interactable.
+platform::Button* Pressable(const platform::GameObject* root, const char* name = nullptr) {
+    if (!root || !root->activeInHierarchy())
+        return nullptr;
+    for (platform::Button* button : root->GetComponentsInChildren<platform::Button>()) {
+        if (name && button->gameObject()->name != name)
+            continue;
+        auto* rt = dynamic_cast<platform::RectTransform*>(button->transform());
+        if (!rt || !button->isActiveAndEnabled() || !button->IsInteractable())
+            continue;
+        const platform::Rect r = rt->WorldRect();
+        const bool grown =
+            std::abs(rt->lossyScale().x - rt->parent()->lossyScale().x) < 1e-3f && r.width > 1.0f;
+        if (grown && ShownAlpha(button->gameObject()) >= 0.99f)
+            return button;
+    }
+    return nullptr;
+}
+
+glm::vec2 CentreOf(const platform::Button* button) {
+    return dynamic_cast<platform::RectTransform*>(button->transform())->WorldRect().center();
+}
+
+}  // namespace
+
+void AutoPlayer::TapScreens() {
+    const game::UIManager* screens = game::UIManager::Instance.get();
+    if (!screens || game::UIManager::IsReloading())
+        return;
+    const auto tap = [this](const platform::Button* button, bool finishesLevel) {
+        if (!button)
+            return false;
+        if (finishesLevel)
+            Report();
+        Tap(CentreOf(button));
+        return true;
+    };
+    if (const game::PauseCanvas* pause = screens->pauseCanvas.get();
+        pause && pause->IsPaused() && tap(Pressable(pause->gameObject()), false))
+        return;
+    if (const game::ErrorCanvas* error = screens->errorCanvas.get();
+        error && tap(Pressable(error->gameObject()), false))
+        return;
+    if (const game::WinCanvas* win = screens->winCanvas.get()) {
+        if (const game::FishPopup* popup = win->fishPopup.get();
+            popup && tap(Pressable(popup->gameObject()), true))
+            return;
+        const platform::CanvasGroup* video = win->nextButtonRV.get();
+        if (current_.level % 3 == 0 && video && tap(Pressable(video->gameObject()), true))
+            return;
+        if (const platform::CanvasGroup* next = win->nextButton.get();
+            next && tap(Pressable(next->gameObject()), true))
+            return;
+    }
+    if (const game::LoseCanvas* lose = screens->loseCanvas.get()) {
+        if (const game::ReviveCountdown* offer = lose->reviveCountdown.get();
+            offer && offer->gameObject()->activeInHierarchy()) {
+            tap(Pressable(offer->gameObject(), current_.level % 2 == 1 ? "Revive" : "No"), false);
+            return;
+        }
+        if (const platform::CanvasGroup* retry = lose->retryButton.get();
+            retry && tap(Pressable(retry->gameObject()), true))
+            return;
+    }
+}
+
+void AutoPlayer::GiveUp() {
+    const game::GameCanvas* hud = game::GameCanvas::Instance.get();
+    const platform::GameObject* retry = hud ? hud->retryButton.get() : nullptr;
+    if (const platform::Button* button = retry ? Pressable(retry) : nullptr) {
+        Report();
+        Tap(CentreOf(button));
+        return;
+    }
+    // The HUD comes up with the first touch of a level.
+    if (!hud)
+        Tap({platform::Screen::width() * 0.5f, SCREEN_MARGIN});
+}
+
 void AutoPlayer::BeginLevel() {
     current_ = {};
+    reported_ = false;
     current_.level = GameData::level;
     levelStartedAt_ = platform::Time::time();
     phase_ = Phase::Waiting;

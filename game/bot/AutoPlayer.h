@@ -7,10 +7,13 @@
 // (platform::Input::QueuePointer), so the cut goes through the input's own rules.
 //
 // One line is printed per finished level: its number, the outcome as the GameState name, the
-// cuts made, the share of the last pool's area removed and the level's score. Until the win
-// and lose screens exist, the bot starts the next level by loading "GameScene" again once a
-// level has ended and the cup has settled. A level in which no cut can be found, or that runs
-// past its time limit, ends with outcome "Playing" and is loaded again.
+// cuts made, the share of the last pool's area removed and the level's score. When a level
+// ends the bot goes through the screens as a player would, with taps on their real buttons:
+// on the win screen the next button (the video button on every third level), the fish popup's
+// button after level 1; on the lose screen it accepts the revive on odd levels and declines it
+// on even ones, then taps retry; it closes the error popup and the pause screen. It never loads
+// a scene itself. A level in which no cut can be found, or that runs past its time limit, is
+// abandoned with the HUD's retry button and reported with outcome "Playing".
 
 #include <cstdint>
 #include <functional>
@@ -119,13 +122,19 @@ class AutoPlayer final : public platform::Behaviour {
     void Update() override;
 
   private:
-    enum class Phase { Waiting, Dragging, Pausing, Ending };
+    enum class Phase { Waiting, Dragging, Pausing, Ending, GivingUp };
 
     void BeginLevel();
     void Play();
     void Drag();
     void EndLevel(game::GameState outcome);
     std::optional<CutPlan> NextPlan();
+    /// Taps the button the screens offer now, if any; a finger down this frame lifts the next.
+    void TapScreens();
+    /// Taps the HUD's retry button (after a first touch brings the HUD up).
+    void GiveUp();
+    void Tap(glm::vec2 screen);
+    void Report();
 
     platform::Ref<game::GameManager> level_;
     Phase phase_ = Phase::Waiting;
@@ -137,6 +146,9 @@ class AutoPlayer final : public platform::Behaviour {
     CutPlan plan_;
     std::uint32_t attempt_ = 0;
     int failedPlans_ = 0;
+    bool tapDown_ = false;
+    glm::vec2 tapAt_{0.0f};
+    bool reported_ = false;
 };
 
 }  // namespace game::bot

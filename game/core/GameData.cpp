@@ -1,6 +1,8 @@
 #include "game/core/GameData.h"
 
+#include <algorithm>
 #include <charconv>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -30,6 +32,22 @@ bool ParseDecimal(std::string_view text, std::int64_t& out) {
     const char* last = first + text.size();
     auto [end, ec] = std::from_chars(first, last, out);
     return ec == std::errc() && end == last && first != last;
+}
+
+// Keys whose saved value was found not to match its check, so that each is reported once.
+std::set<std::string>& ReportedKeys() {
+    static std::set<std::string> keys;
+    return keys;
+}
+
+// A saved value and its check disagree: the file was damaged or edited by hand.
+void ReportMismatch(const char* key, std::int64_t used) {
+    if (ReportedKeys().insert(key).second) {
+        platform::Log::WarningF(
+            "GameData: the saved \"{}\" does not match its check (the settings file was "
+            "damaged or edited); using {}",
+            key, used);
+    }
 }
 
 }  // namespace
@@ -65,9 +83,18 @@ std::int32_t GameData::CheckOf(std::int64_t value) {
 
 std::int32_t GameData::GuardedRead(const char* key, std::int32_t defaultValue) {
     const std::int32_t value = PlayerPrefs::GetInt(key, defaultValue);
-    if (value == defaultValue)
+    const std::string checkKey = CheckKey(key);
+    const std::int32_t check = PlayerPrefs::GetInt(checkKey, 0);
+    if (value == defaultValue) {
+        // The default is taken as it is; a check saved for another value says one was lost.
+        if (check != CheckOf(defaultValue) && PlayerPrefs::HasKey(checkKey))
+            ReportMismatch(key, defaultValue);
         return defaultValue;
-    return PlayerPrefs::GetInt(CheckKey(key), 0) == CheckOf(value) ? value : defaultValue;
+    }
+    if (check == CheckOf(value))
+        return value;
+    ReportMismatch(key, defaultValue);
+    return defaultValue;
 }
 
 void GameData::GuardedWrite(const char* key, std::int32_t value) {
@@ -77,9 +104,10 @@ void GameData::GuardedWrite(const char* key, std::int32_t value) {
 }
 
 std::int32_t GameData::_level() {
-    return GuardedRead(LEVEL_KEY, DEFAULT_LEVEL);
+    return std::clamp(GuardedRead(LEVEL_KEY, DEFAULT_LEVEL), DEFAULT_LEVEL, MAX_LEVEL);
 }
 void GameData::_level(std::int32_t value) {
+    value = std::clamp(value, DEFAULT_LEVEL, MAX_LEVEL);
     level = value;
     GuardedWrite(LEVEL_KEY, value);
 }
@@ -112,13 +140,21 @@ std::int64_t GameData::totalScore() {
     const std::string text = PlayerPrefs::GetString(TOTAL_SCORE_KEY, "0");
     std::int64_t value = 0;
     if (!ParseDecimal(text, value)) {
-        platform::Log::WarningF("GameData: saved \"{}\" is not a whole number ('{}'); using 0",
-                                TOTAL_SCORE_KEY, text);
+        platform::Log::WarningF("GameData: saved \"{}\" is not a whole number (\"{}\"); using 0",
+                                TOTAL_SCORE_KEY, platform::Log::Excerpt(text));
         return 0;
     }
-    if (value == 0)
+    const std::string checkKey = CheckKey(TOTAL_SCORE_KEY);
+    const std::int32_t check = PlayerPrefs::GetInt(checkKey, 0);
+    if (value == 0) {
+        if (check != CheckOf(0) && PlayerPrefs::HasKey(checkKey))
+            ReportMismatch(TOTAL_SCORE_KEY, 0);
         return 0;
-    return PlayerPrefs::GetInt(CheckKey(TOTAL_SCORE_KEY), 0) == CheckOf(value) ? value : 0;
+    }
+    if (check == CheckOf(value))
+        return value;
+    ReportMismatch(TOTAL_SCORE_KEY, 0);
+    return 0;
 }
 
 void GameData::totalScore(std::int64_t value) {
@@ -267,6 +303,7 @@ void GameData::ResetForTests() {
     lowQuality = false;
     skins.clear();
     skinsStatic.clear();
+    ReportedKeys().clear();
     totalFishToGetOut = remainingFishToGetOut = 0;
 }
 

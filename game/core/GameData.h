@@ -45,6 +45,10 @@ class GameData final {
     static constexpr const char* CHECK_SUFFIX = "-check";
     static constexpr const char* DEFAULT_SKINS_TEXT = "{\"ToWrap\":[0]}";
     static constexpr std::int32_t DEFAULT_LEVEL = 1;
+    /// The last level: levels are kept in [1, MAX_LEVEL] wherever they are read or written, so
+    /// a hand-edited store cannot take them where the arithmetic on them would overflow; a win
+    /// at the last level plays it again.
+    static constexpr std::int32_t MAX_LEVEL = 1000000;
     static constexpr std::int32_t DEFAULT_RANK = 99999;
     /// Added to the level number to seed the shared random generator before a level is built.
     static constexpr int LEVEL_SEED_OFFSET = 1911;
@@ -95,7 +99,8 @@ class GameData final {
     static inline std::int32_t remainingFishToGetOut = 0;
 
     // ---- saved values: every read is a guarded read, every write a guarded write ----
-    /// The saved level reached (default 1). Writing it also sets `level`.
+    /// The saved level reached (default 1), within [1, MAX_LEVEL]. Writing it (also brought
+    /// into that range) also sets `level`.
     static std::int32_t _level();
     static void _level(std::int32_t value);
     static std::int32_t scoreBest();

@@ -10,6 +10,7 @@
 #include "game/actors/Cup.h"
 #include "game/actors/Fish.h"
 #include "game/core/GameData.h"
+#include "game/core/TimeHolds.h"
 #include "game/flow/GameManager.h"
 #include "game/input/InputManager.h"
 #include "game/level/LevelCreator.h"
@@ -90,18 +91,18 @@ bool GameManager::CheckIfCupIsActive() const {
 }
 
 void GameManager::MoveToAnotherSegment() {
-    platform::Time::SetTimeScale(0.0f);
+    TimeHolds::Take(TimeHold::NextPoolAdvert);
     platform::Ref<GameManager> self(this);
     platform::PublisherSdk::Instance().ShowInterstitial([self] {
         if (self)
             self->MoveToAnotherSegmentAfterInterstitial();
         else
-            platform::Time::SetTimeScale(1.0f);
+            TimeHolds::Release(TimeHold::NextPoolAdvert);
     });
 }
 
 void GameManager::MoveToAnotherSegmentAfterInterstitial() {
-    platform::Time::SetTimeScale(1.0f);
+    TimeHolds::Release(TimeHold::NextPoolAdvert);
     LevelCreator* creator = levelCreator.get();
     if (!creator)
         return;

@@ -176,6 +176,13 @@ std::optional<std::vector<glm::vec2>> PolygonGenerator::ParseLevelText(std::stri
         ++lineNumber;
         if (Trim(line).empty())
             continue;  // blank lines (also "\r" alone in a file with Windows line ends)
+        if (corners.size() >= static_cast<std::size_t>(MAX_LEVEL_FILE_CORNERS)) {
+            platform::Log::WarningF(
+                "{}, line {}: more than {} corners, more than a pool may have; the level file is "
+                "ignored",
+                source, lineNumber, MAX_LEVEL_FILE_CORNERS);
+            return std::nullopt;
+        }
         if (line.starts_with(REPEAT_PREFIX)) {
             corners.push_back({0.0f, 0.0f});
             continue;
@@ -190,7 +197,7 @@ std::optional<std::vector<glm::vec2>> PolygonGenerator::ParseLevelText(std::stri
             platform::Log::WarningF(
                 "{}, line {}: expected two numbers as x;y, found \"{}\"; the level file is "
                 "ignored",
-                source, lineNumber, Trim(line));
+                source, lineNumber, platform::Log::Excerpt(Trim(line)));
             return std::nullopt;
         }
         corners.push_back({*x, *y});
@@ -207,10 +214,17 @@ std::optional<std::vector<glm::vec2>> PolygonGenerator::ParseLevelText(std::stri
         return std::nullopt;
     }
     // Corners far out of any pool's range can make the area overflow: no measurable area.
-    if (const float area = platform::Polygon::Area(corners);
-        !(area > 0.0f && std::isfinite(area))) {
+    const float area = platform::Polygon::Area(corners);
+    if (!(area > 0.0f && std::isfinite(area))) {
         platform::Log::WarningF("{}: the corners enclose no area; the level file is ignored",
                                 source);
+        return std::nullopt;
+    }
+    if (area < MIN_LEVEL_FILE_AREA) {
+        platform::Log::WarningF(
+            "{}: the corners enclose {:.3g} square units, too small to play (at least {}); the "
+            "level file is ignored",
+            source, area, MIN_LEVEL_FILE_AREA);
         return std::nullopt;
     }
     return corners;

@@ -6,10 +6,12 @@
 //
 // A level file holds one corner per line, "x;y", with "." or "," as the decimal mark
 // ("-10.5;12", "10,25;-3"); fields after the second are ignored. A line beginning "REPEAT "
-// stands for the corner (0, 0). A file with a line that holds no two numbers, or with fewer
-// than three distinct corners, or with no area (or one too large to measure in floats), is
-// treated as missing: one warning names the file and the line, and the outline comes from the
-// next source.
+// stands for the corner (0, 0). A file with a line that holds no two numbers, with fewer than
+// three distinct corners or more than MAX_LEVEL_FILE_CORNERS corners, or whose corners enclose
+// less than MIN_LEVEL_FILE_AREA (or an area too large to measure in floats), is treated as
+// missing: one warning names the file (and the line, with a short excerpt of it), and the
+// outline comes from the next source. The hand-made levels have up to 28 corners and enclose
+// 350 to 720 square units.
 
 #include <optional>
 #include <span>
@@ -53,6 +55,12 @@ class PolygonGenerator final {
     static constexpr int MAX_CORNERS_EXCLUSIVE = 10;
     /// A random outline is drawn again until its area measure exceeds this (units squared).
     static constexpr float MIN_AREA = 450.0f;
+    /// A level file with more corners than this is refused (building a pool costs about the
+    /// square of its corners, so a file of many thousands would stall the game).
+    static constexpr int MAX_LEVEL_FILE_CORNERS = 256;
+    /// A level file whose corners enclose less than this (units squared) is refused: no pool
+    /// that small can be cut down to pass it.
+    static constexpr float MIN_LEVEL_FILE_AREA = 50.0f;
     /// Corners of one random outline are at least this far apart (units).
     static constexpr float MIN_CORNER_DISTANCE = 1.0f;
 

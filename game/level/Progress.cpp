@@ -8,6 +8,7 @@
 #include "game/actors/Fish.h"
 #include "game/core/GameData.h"
 #include "game/core/RemoteConfigLoader.h"
+#include "game/core/TimeHolds.h"
 #include "game/flow/GameManager.h"
 #include "game/level/LevelCreator.h"
 #include "game/level/LevelSegment.h"
@@ -150,7 +151,7 @@ void LevelCreator::PlayCheerUps(float areaDestroyed, float areaKept) {
 }
 
 void LevelCreator::AfterInterstitial() {
-    platform::Time::SetTimeScale(1.0f);
+    TimeHolds::Release(TimeHold::SliceAdvert);
 }
 
 }  // namespace game

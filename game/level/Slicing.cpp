@@ -31,6 +31,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/core/GameData.h"
 #include "game/core/RemoteConfigLoader.h"
+#include "game/core/TimeHolds.h"
 #include "game/flow/GameManager.h"
 #include "game/input/Tutorial.h"
 #include "game/level/LevelCreator.h"
@@ -218,13 +219,13 @@ bool LevelCreator::ApplyCut(const CutOutcome& cut) {
         RemoteConfigLoader::ABTestConfig.FSTriggerOnSliceEnabled) {
         ++GameData::slices;
         if (GameData::level >= ADVERT_FIRST_LEVEL && GameData::slices >= ADVERT_SLICES) {
-            platform::Time::SetTimeScale(0.0f);
+            TimeHolds::Take(TimeHold::SliceAdvert);
             platform::Ref<LevelCreator> self(this);
             platform::PublisherSdk::Instance().ShowInterstitial([self] {
                 if (self)
                     self->AfterInterstitial();
                 else
-                    platform::Time::SetTimeScale(1.0f);
+                    TimeHolds::Release(TimeHold::SliceAdvert);
             });
         }
     }

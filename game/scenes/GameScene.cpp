@@ -26,6 +26,10 @@
 #include "game/scenes/InputTemplates.h"
 #include "game/scenes/LevelSchemes.h"
 #include "game/scenes/LevelTemplates.h"
+#include "game/scenes/ScreenTemplates.h"
+#include "game/ui/GameCanvas.h"
+#include "game/ui/HomeCanvas.h"
+#include "game/ui/UIManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
@@ -36,19 +40,21 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
+#include "platform/services/Reachability.h"
+#include "platform/ui/Image.h"
 
 namespace game {
 namespace {
 
-// Far back with a narrow view: on a 9:16 screen this frames the pool and the cup as a 60-degree
-// view from 52 units would, and the wider 52 degrees that tall screens get (CameraFix) still
-// holds the widest pools across a 9:21 screen.
-constexpr glm::vec3 CAMERA_POSITION{0.0f, -7.0f, -67.0f};
+// Far back with a narrow view, a little above the pool's centre: on a 9:16 screen the widest
+// pools stay clear of the HUD's top bar with the cup whole below, and the wider 52 degrees that
+// tall screens get (CameraFix) still holds them across a 9:21 screen.
+constexpr glm::vec3 CAMERA_POSITION{0.0f, -4.0f, -74.0f};
 constexpr float CAMERA_FIELD_OF_VIEW = 48.0f;
 constexpr int FISH_SKIN_COUNT = 7;
 // The ground: a plane behind the pool plane, carried by the camera so that it fills the view
 // wherever the view moves; drawn as the camera's clear colour (GroundBackdrop).
-constexpr float GROUND_DISTANCE = 67.5f;
+constexpr float GROUND_DISTANCE = 74.5f;
 constexpr float GROUND_HALF_SIZE = 60.0f;
 constexpr int ORDER_GROUND_PLANE = -10;
 // The water's effect camera: a small texture over a square of 40 units around the view's centre,
@@ -181,12 +187,31 @@ LevelCreator* BuildLevelCreator() {
     return creator;
 }
 
+/// The screen manager with the HUD, the home screen and the templates of every other screen.
+UIManager* BuildUIManager(LevelCreator* creator) {
+    auto* go = platform::GameObject::Create("UIManager");
+    auto* manager = go->AddComponent<UIManager>();
+    manager->reachabilityChecker = go->AddComponent<platform::ReachabilityChecker>();
+    manager->shadowCanvas_prefab = TemplateByName(SHADOW_CANVAS_TEMPLATE);
+    manager->loseCanvas_prefab = TemplateByName(LOSE_CANVAS_TEMPLATE);
+    manager->winCanvas_prefab = TemplateByName(WIN_CANVAS_TEMPLATE);
+    manager->noInternetCanvas_prefab = TemplateByName(NO_INTERNET_CANVAS_TEMPLATE);
+    manager->errorCanvas_prefab = TemplateByName(ERROR_CANVAS_TEMPLATE);
+    manager->pauseCanvas_prefab = TemplateByName(PAUSE_CANVAS_TEMPLATE);
+    platform::Image* gauge = nullptr;
+    manager->gameCanvas = BuildGameCanvas(go->transform(), &gauge);
+    creator->gauge = gauge;
+    manager->homeCanvas = BuildHomeCanvas(go->transform());
+    return manager;
+}
+
 void BuildGameScene() {
     ResetLevelMaterials();
     platform::Camera* camera = BuildCamera();
     platform::MeshRenderer* ground = BuildGround(camera);
     LevelCreator* creator = BuildLevelCreator();
     BuildWaterEffects(camera, creator);
+    BuildUIManager(creator);
     auto* manager = platform::GameObject::Create("GameManager")->AddComponent<GameManager>();
     manager->levelCreator = creator;
     manager->ground = ground->transform();
@@ -217,6 +242,7 @@ void BuildGameScene() {
 void RegisterGameScene() {
     RegisterLevelTemplates();
     RegisterDecorationTemplates();
+    RegisterScreenTemplates();
     platform::SceneManager::RegisterScene("GameScene", BuildGameScene);
 }
 

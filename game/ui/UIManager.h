@@ -1,19 +1,98 @@
 #pragma once
-// The screen manager as the game flow sees it. Until the screens are built its operations do
-// nothing, so the game flow can call them as it will once the win and lose screens exist.
+// The single entry point through which the game flow and the screens open other screens. It
+// lives in the game scene with the two screens of that scene, the HUD and the home screen;
+// every other screen is a template that it makes, as a child of its own object, each time one
+// is asked for (the field keeps only the newest). It also watches the internet connection and
+// covers the game with the blocking no-internet screen while the device is offline.
+//
+// Every operation but CheckInternet is static and acts on Instance; with no manager it does
+// nothing. Main thread only.
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Resources.h"
+#include "platform/time/Coroutine.h"
+
+namespace platform {
+class ReachabilityChecker;
+}
 
 namespace game {
 
-class UIManager final {
+class ErrorCanvas;
+class GameCanvas;
+class HomeCanvas;
+class LoseCanvas;
+class NoInternetCanvas;
+class PauseCanvas;
+class ShadowCanvas;
+class WinCanvas;
+
+class UIManager final : public platform::Behaviour {
   public:
-    /// Starts playing: the home screen goes and the HUD fades in.
-    static void StartPlaying() {}
-    /// Opens the win screen (and stops the fence-drawing input).
-    static void ShowWin() {}
-    /// Opens the lose screen (and stops the fence-drawing input).
-    static void ShowLose() {}
-    /// Closes the lose screen after a revive.
-    static void Revived() {}
+    /// The manager of the loaded game scene; empty once it is destroyed.
+    static inline platform::Ref<UIManager> Instance;
+
+    // ---- templates, set in the scene ----
+    platform::Template shadowCanvas_prefab;
+    platform::Template loseCanvas_prefab;
+    platform::Template winCanvas_prefab;
+    platform::Template noInternetCanvas_prefab;
+    platform::Template errorCanvas_prefab;
+    platform::Template pauseCanvas_prefab;
+
+    // ---- screens of the scene ----
+    platform::Ref<GameCanvas> gameCanvas;
+    platform::Ref<HomeCanvas> homeCanvas;
+
+    // ---- the newest instance of each template screen ----
+    platform::Ref<ShadowCanvas> shadowCanvas;
+    platform::Ref<LoseCanvas> loseCanvas;
+    platform::Ref<WinCanvas> winCanvas;
+    platform::Ref<NoInternetCanvas> noInternetCanvas;
+    platform::Ref<ErrorCanvas> errorCanvas;
+    platform::Ref<PauseCanvas> pauseCanvas;
+
+    platform::Ref<platform::ReachabilityChecker> reachabilityChecker;
+
+    /// The first touch of a level: the cross-promotion and the home screen go, the HUD fades in
+    /// (0 to 1 in 0.25 s).
+    static void StartPlaying();
+    /// The input off, a new win screen shown, the HUD told of the win.
+    static void ShowWin();
+    /// The input off, a win screen hidden, a new lose screen shown, the HUD's retry button off.
+    static void ShowLose();
+    /// After a revive: the lose screen hidden and the HUD's retry button back.
+    static void Revived();
+    /// A rewarded video was asked for and none is available: the error popup.
+    static void ShowError();
+    /// Asks the publisher SDK for the cross-promotion.
+    static void ShowCrossPromo();
+    /// A new shade covers the screen and the game scene is loaded again when it has. Only the
+    /// first call of a scene does this; later ones are ignored.
+    static void ReloadScene();
+    /// True once ReloadScene has begun the fade: no button may start anything any more.
+    static bool IsReloading();
+    /// Whether the fence-drawing input is on; switches it (both do nothing without an input).
+    static bool IsInputEnabled();
+    static void SetInputEnabled(bool enabled);
+
+    /// Starts a network check (the no-internet screen's try-again button).
+    void CheckInternet();
+
+  protected:
+    void Awake() override;
+    /// The first network check, and a shade that reveals the scene; the cross-promotion from
+    /// level 2 on.
+    void Start() override;
+    void OnDestroy() override;
+    /// Gaining focus starts a network check; losing it during play pauses the game.
+    void OnApplicationFocus(bool hasFocus) override;
+
+  private:
+    /// Runs the checker and shows the no-internet screen when offline, hides it when online.
+    platform::Routine waitForNetwork();
+
+    bool _reloading = false;
 };
 
 }  // namespace game

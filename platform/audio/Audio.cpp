@@ -205,7 +205,13 @@ Mix_Chunk* ChunkFor(const AudioClipPtr& clip) {
 void Record(const AudioClipPtr& clip, float volume, PlayKind kind) {
     if (!clip)
         return;
-    S().played.push_back(PlayRecord{clip->id(), clip->name(), volume, kind});
+    std::vector<PlayRecord>& played = S().played;
+    // A game that runs for hours plays sounds without end: keep only the newest records.
+    if (played.size() >= Audio::PLAY_RECORD_LIMIT) {
+        played.erase(played.begin(),
+                     played.begin() + static_cast<std::ptrdiff_t>(Audio::PLAY_RECORD_LIMIT / 2));
+    }
+    played.push_back(PlayRecord{clip->id(), clip->name(), volume, kind});
 }
 
 int StartOn(int channel, Mix_Chunk* chunk, float volume, int loops, int fadeMs) {

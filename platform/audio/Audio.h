@@ -1,9 +1,10 @@
 #pragma once
 // The sound device: one-shot effects, looping voices and the music channel, mixed by the
 // platform's mixer. Without a usable device the game runs silent and says so once in the log;
-// every request is still recorded, so tests can check what the game asked to hear.
+// the newest requests are still recorded, so tests can check what the game asked to hear.
 // Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -81,7 +82,11 @@ class Audio final {
     static void SetMusicVolume(float volume);
     static bool IsMusicPlaying();
 
-    /// Every play requested since the last ResetForTests, oldest first.
+    /// The record keeps at most this many plays; past it, the oldest half is forgotten.
+    static constexpr std::size_t PLAY_RECORD_LIMIT = 4096;
+
+    /// The plays requested since the last ResetForTests, oldest first: all of them, or the
+    /// newest when there were more than PLAY_RECORD_LIMIT.
     static const std::vector<PlayRecord>& PlayedForTests();
     /// Stops every sound, forgets the recorded plays and zeroes the mixed-frame count.
     static void ResetForTests();

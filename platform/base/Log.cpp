@@ -56,6 +56,23 @@ void Log::Write(LogLevel level, std::string_view message) {
         (*fn)(entry);
 }
 
+std::string Log::Excerpt(std::string_view text, std::size_t maxBytes) {
+    const std::string_view shown = text.substr(0, maxBytes);
+    std::string out;
+    out.reserve(shown.size() + 16);
+    for (const char c : shown) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7f || c == '\\' || c == '"') {
+            out += fmt::format("\\x{:02X}", byte);
+        } else {
+            out += c;
+        }
+    }
+    if (shown.size() < text.size())
+        out += fmt::format("... ({} bytes)", text.size());
+    return out;
+}
+
 Log::Handle Log::AddListener(Listener listener) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);

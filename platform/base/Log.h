@@ -41,6 +41,11 @@ class Log final {
         Error(fmt::format(f, std::forward<A>(a)...));
     }
 
+    /// A short, printable excerpt of untrusted text for a log line: at most `maxBytes` bytes of
+    /// it, every byte outside printable ASCII (and the backslash and the double quote) written
+    /// as \xNN, and when cut, "..." and the whole length in bytes after it.
+    static std::string Excerpt(std::string_view text, std::size_t maxBytes = 48);
+
     /// Listeners are called on the writing thread, outside the log's lock.
     static Handle AddListener(Listener listener);
     static void RemoveListener(Handle handle);

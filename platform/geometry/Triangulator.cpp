@@ -280,6 +280,8 @@ std::vector<int> Triangulator::Triangulate(std::span<const glm::vec2> corners) {
 
 void Triangulator::Triangulate(std::span<const glm::vec2> corners, std::vector<int>& out) {
     out.clear();
+    if (corners.size() > MAX_CORNERS)
+        return;
     EarClipper(corners, out).Run();
 }
 

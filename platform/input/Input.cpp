@@ -27,7 +27,7 @@ bool IsGone(TouchPhase p) {
 }
 
 // Script frames stop here (about four and a half hours at 60 frames a second), so that a
-// tap's up and a drag's last move stay in range and a drag's events fit in memory.
+// tap's up and a drag's last frame stay far inside the range of a frame count.
 constexpr int MAX_SCRIPT_FRAME = 1000000;
 
 template <class T>
@@ -53,7 +53,9 @@ std::vector<std::string_view> Words(std::string_view line) {
 }
 
 /// Reads one script line into `out`; returns an error text, or empty on success.
-std::string ParseLine(std::string_view line, std::vector<ScriptedPointer>& out) {
+std::string ParseLine(std::string_view line, std::vector<ScriptStroke>& out) {
+    using Kind = ScriptStroke::Kind;
+    using Stroke = ScriptStroke;
     auto w = Words(line);
     if (w.empty())
         return {};
@@ -61,7 +63,8 @@ std::string ParseLine(std::string_view line, std::vector<ScriptedPointer>& out) 
         return "expected '<frame> <down|move|up|tap|drag> ...'";
     int frame = 0;
     if (!ParseNumber(w[0], frame) || frame < 0 || frame > MAX_SCRIPT_FRAME)
-        return fmt::format("frame '{}' is not a whole number from 0 to {}", w[0], MAX_SCRIPT_FRAME);
+        return fmt::format("frame \"{}\" is not a whole number from 0 to {}", Log::Excerpt(w[0]),
+                           MAX_SCRIPT_FRAME);
     std::string_view verb = w[1];
     auto finger = [&](int& id) -> std::string {
         if (w.size() < 3 || !ParseNumber(w[2], id) || id < 0)
@@ -84,15 +87,15 @@ std::string ParseLine(std::string_view line, std::vector<ScriptedPointer>& out) 
             return e;
         if (w.size() != 5)
             return fmt::format("'{}' takes a finger, x and y", verb);
-        if (verb == "tap") {
-            out.push_back({frame, PointerAction::Down, id, a});
-            out.push_back({frame + 1, PointerAction::Up, id, a});
-        } else {
-            PointerAction action = verb == "down"   ? PointerAction::Down
-                                   : verb == "move" ? PointerAction::Move
-                                                    : PointerAction::Up;
-            out.push_back({frame, action, id, a});
-        }
+        Stroke stroke;
+        stroke.kind = verb == "tap" ? Kind::Tap : Kind::Single;
+        stroke.frame = frame;
+        stroke.action = verb == "down"   ? PointerAction::Down
+                        : verb == "move" ? PointerAction::Move
+                                         : PointerAction::Up;
+        stroke.fingerId = id;
+        stroke.from = a;
+        out.push_back(stroke);
         return {};
     }
     if (verb == "drag") {
@@ -109,15 +112,17 @@ std::string ParseLine(std::string_view line, std::vector<ScriptedPointer>& out) 
                 "'drag' takes a finger, x0 y0 x1 y1 and a number of frames from 1 to {}",
                 MAX_SCRIPT_FRAME);
         }
-        out.push_back({frame, PointerAction::Down, id, a});
-        for (int i = 1; i <= frames; ++i) {
-            float t = static_cast<float>(i) / static_cast<float>(frames);
-            out.push_back({frame + i, PointerAction::Move, id, a + (b - a) * t});
-        }
-        out.push_back({frame + frames + 1, PointerAction::Up, id, b});
+        Stroke stroke;
+        stroke.kind = Kind::Drag;
+        stroke.frame = frame;
+        stroke.fingerId = id;
+        stroke.from = a;
+        stroke.to = b;
+        stroke.frames = frames;
+        out.push_back(stroke);
         return {};
     }
-    return fmt::format("unknown action '{}' (down, move, up, tap or drag)", verb);
+    return fmt::format("unknown action \"{}\" (down, move, up, tap or drag)", Log::Excerpt(verb));
 }
 
 }  // namespace
@@ -136,9 +141,58 @@ void Input::CancelAll() {
     queue_.push_back({0, PointerAction::Up, {}, true});
 }
 
-std::vector<ScriptedPointer> Input::ParseScript(std::string_view text,
-                                                std::string_view sourceName) {
-    std::vector<ScriptedPointer> out;
+int ScriptStroke::LastFrame() const {
+    switch (kind) {
+        case Kind::Single:
+            return frame;
+        case Kind::Tap:
+            return frame + 1;
+        case Kind::Drag:
+            return frame + frames + 1;
+    }
+    return frame;
+}
+
+bool ScriptStroke::EventAt(int at, ScriptedPointer& out) const {
+    const int k = at - frame;
+    if (k < 0 || at > LastFrame())
+        return false;
+    out = {at, PointerAction::Down, fingerId, from};
+    switch (kind) {
+        case Kind::Single:
+            out.action = action;
+            break;
+        case Kind::Tap:
+            out.action = k == 0 ? PointerAction::Down : PointerAction::Up;
+            break;
+        case Kind::Drag:
+            if (k > frames) {
+                out.action = PointerAction::Up;
+                out.position = to;
+            } else if (k > 0) {
+                const float t = static_cast<float>(k) / static_cast<float>(frames);
+                out.action = PointerAction::Move;
+                out.position = from + (to - from) * t;
+            }
+            break;
+    }
+    return true;
+}
+
+void ScriptCursor::Step(std::vector<ScriptedPointer>& out) {
+    auto byLine = [this](std::size_t x, std::size_t y) { return lines[x] < lines[y]; };
+    for (; next < strokes.size() && strokes[next].frame <= frame; ++next)
+        active.insert(std::upper_bound(active.begin(), active.end(), next, byLine), next);
+    ScriptedPointer event;
+    for (std::size_t i : active)
+        if (strokes[i].EventAt(frame, event))
+            out.push_back(event);
+    std::erase_if(active, [this](std::size_t i) { return strokes[i].LastFrame() <= frame; });
+    ++frame;
+}
+
+ScriptCursor Input::ParseStrokes(std::string_view text, std::string_view sourceName) {
+    std::vector<ScriptStroke> strokes;
     int lineNumber = 0;
     while (!text.empty()) {
         std::size_t nl = text.find('\n');
@@ -147,21 +201,42 @@ std::vector<ScriptedPointer> Input::ParseScript(std::string_view text,
         ++lineNumber;
         if (std::size_t hash = line.find('#'); hash != std::string_view::npos)
             line = line.substr(0, hash);
-        if (std::string error = ParseLine(line, out); !error.empty())
+        if (std::string error = ParseLine(line, strokes); !error.empty())
             Log::WarningF("{}:{}: {}; line skipped", sourceName, lineNumber, error);
     }
-    std::stable_sort(
-        out.begin(), out.end(),
-        [](const ScriptedPointer& x, const ScriptedPointer& y) { return x.frame < y.frame; });
+    std::vector<std::size_t> order(strokes.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&strokes](std::size_t x, std::size_t y) {
+        return strokes[x].frame < strokes[y].frame;
+    });
+    ScriptCursor cursor;
+    cursor.strokes.reserve(strokes.size());
+    cursor.lines.reserve(strokes.size());
+    for (std::size_t i : order) {
+        cursor.strokes.push_back(strokes[i]);
+        cursor.lines.push_back(static_cast<int>(i));
+    }
+    return cursor;
+}
+
+std::vector<ScriptedPointer> Input::ParseScript(std::string_view text,
+                                                std::string_view sourceName) {
+    ScriptCursor cursor = ParseStrokes(text, sourceName);
+    std::vector<ScriptedPointer> out;
+    while (!cursor.Done()) {
+        // Nothing happens between strokes: go straight to the next one.
+        if (cursor.active.empty())
+            cursor.frame = std::max(cursor.frame, cursor.strokes[cursor.next].frame);
+        cursor.Step(out);
+    }
     return out;
 }
 
 bool Input::LoadScriptText(std::string_view text, std::string_view sourceName) {
     EnsureSystem();
-    script_ = ParseScript(text, sourceName);
-    scriptNext_ = 0;
-    scriptFrame_ = 0;
-    scriptActive_ = !script_.empty();
+    script_ = ParseStrokes(text, sourceName);
+    scriptActive_ = !script_.Done();
     return true;
 }
 
@@ -184,12 +259,11 @@ void Input::ApplyScriptEvents() {
     if (!scriptActive_)
         return;
     const glm::vec2 screen = screenSize_;
-    while (scriptNext_ < script_.size() && script_[scriptNext_].frame <= scriptFrame_) {
-        const ScriptedPointer& e = script_[scriptNext_++];
+    scriptFrameEvents_.clear();
+    script_.Step(scriptFrameEvents_);
+    for (const ScriptedPointer& e : scriptFrameEvents_)
         queue_.push_back({e.fingerId, e.action, e.position * screen});
-    }
-    ++scriptFrame_;
-    if (scriptNext_ >= script_.size())
+    if (script_.Done())
         scriptActive_ = false;
 }
 
@@ -334,9 +408,8 @@ void Input::ResetForTests() {
     touches_.clear();
     changedAt_.clear();
     queue_.clear();
-    script_.clear();
-    scriptNext_ = 0;
-    scriptFrame_ = 0;
+    script_ = {};
+    scriptFrameEvents_.clear();
     scriptActive_ = false;
     mousePosition_ = glm::vec2{0.0f};
     keysQueued_.clear();

@@ -24,6 +24,8 @@
 // script works at any window size; x and y that are not finite numbers make the line
 // unreadable. Text after `#` is a comment; blank lines are ignored. A line that cannot be read
 // is reported in the log with its line number and skipped. Lines need not be in frame order.
+// A loaded script keeps one entry per line and makes each frame's events as that frame comes,
+// so a long drag costs no more memory than a tap.
 
 #include <string>
 #include <string_view>
@@ -62,6 +64,33 @@ struct ScriptedPointer {
     glm::vec2 position{0.0f};  ///< 0..1 of the screen from the bottom-left
 };
 
+/// One readable script line: a single event, a tap or a drag.
+struct ScriptStroke {
+    enum class Kind { Single, Tap, Drag };
+    Kind kind = Kind::Single;
+    int frame = 0;                               ///< the first frame it acts in
+    PointerAction action = PointerAction::Down;  ///< Single only
+    int fingerId = 0;
+    glm::vec2 from{0.0f};
+    glm::vec2 to{0.0f};  ///< Drag only
+    int frames = 0;      ///< Drag only: frames of movement
+    int LastFrame() const;
+    /// The event it makes at `frame`, if any.
+    bool EventAt(int frame, ScriptedPointer& out) const;
+};
+
+/// Plays strokes frame by frame; strokes of the same frame act in line order.
+struct ScriptCursor {
+    std::vector<ScriptStroke> strokes;  // sorted by first frame, in line order within one
+    std::vector<int> lines;             // parallel to strokes: the line order
+    std::size_t next = 0;
+    std::vector<std::size_t> active;  // started and not finished, in line order
+    int frame = 0;
+    bool Done() const { return next >= strokes.size() && active.empty(); }
+    /// Appends this frame's events to `out` and moves on to the next frame.
+    void Step(std::vector<ScriptedPointer>& out);
+};
+
 class Input final {
   public:
     /// Queues a pointer event for the next frame (the window's event pump; mouse = finger 0).
@@ -74,7 +103,8 @@ class Input final {
     static bool LoadScript(const std::string& path);
     /// The same from text; `sourceName` names it in log lines.
     static bool LoadScriptText(std::string_view text, std::string_view sourceName = "touches");
-    /// Parses a script without playing it (bad lines are logged and skipped).
+    /// Parses a script without playing it (bad lines are logged and skipped) and lists every
+    /// event it makes, frame by frame: as long as the frames it spans (for tests and tools).
     static std::vector<ScriptedPointer> ParseScript(std::string_view text,
                                                     std::string_view sourceName = "touches");
     /// True while a loaded script still has events to play.
@@ -116,14 +146,14 @@ class Input final {
         glm::vec2 position;
         bool cancel = false;
     };
+    static ScriptCursor ParseStrokes(std::string_view text, std::string_view sourceName);
     static void EnsureSystem();
     static void ApplyScriptEvents();
 
     static inline std::vector<Touch> touches_;
     static inline std::vector<Queued> queue_;
-    static inline std::vector<ScriptedPointer> script_;  // sorted by frame
-    static inline std::size_t scriptNext_ = 0;
-    static inline int scriptFrame_ = 0;
+    static inline ScriptCursor script_;
+    static inline std::vector<ScriptedPointer> scriptFrameEvents_;
     static inline bool scriptActive_ = false;
     static inline glm::vec2 mousePosition_{0.0f};
     static inline glm::vec2 screenSize_{1080.0f, 1920.0f};

@@ -179,6 +179,10 @@ std::size_t PendingDrawCommands() {
     return l.commands.size();
 }
 
+void DiscardDrawList() {
+    List().commands.clear();
+}
+
 }  // namespace render_detail
 
 void DrawList::Triangles(const Texture* texture, std::span<const Vertex2D> vertices,

@@ -12,6 +12,8 @@ namespace platform::render_detail {
 void ReplayDrawList(Batch& batch);
 /// Commands recorded this frame and not yet drawn.
 std::size_t PendingDrawCommands();
+/// Drops this frame's list undrawn (a frame that is not shown).
+void DiscardDrawList();
 /// Tagged text laid out in `rect` and drawn through `transform`.
 void DrawText(Batch& batch, std::string_view text, const TextStyle& style, Rect rect,
               const Affine2D& transform);

@@ -127,14 +127,15 @@ void Renderer::SetDrawEveryFrame(bool draw) {
     g_drawEveryFrame = draw;
 }
 
+bool Renderer::DrawsThisFrame() {
+    return IsReady() && (g_drawEveryFrame || !g_capturePath.empty());
+}
+
 void Renderer::Render() {
     if (!IsReady() || (!g_drawEveryFrame && g_capturePath.empty())) {
-        // Nothing to draw into: the recorded list is dropped unseen.
-        if (PendingDrawCommands() > 0) {
-            Batch& batch = FrameBatch();
-            batch.Begin(Screen::width(), Screen::height());
-            ReplayDrawList(batch);
-        }
+        // Nothing to draw into: the recorded list is dropped unseen (rasterising it would cost
+        // as much as drawing: a full-screen shade over every headless frame).
+        DiscardDrawList();
         return;
     }
     RenderFrame();

@@ -49,6 +49,9 @@ class Renderer final : public EngineSystem {
     /// Off: frames are drawn only when one is to be captured (headless runs, where nobody
     /// looks at the others); the frame's draw list is dropped unseen. On by default.
     static void SetDrawEveryFrame(bool draw);
+    /// Whether this frame's drawing will be shown (or captured); frames that are not may skip
+    /// building what they would draw.
+    static bool DrawsThisFrame();
 
     static RenderStats LastFrameStats();
 };

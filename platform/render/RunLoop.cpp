@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 
 #include "platform/base/Application.h"
@@ -34,6 +35,38 @@ void SleepUntil(double deadline) {
             SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
     }
 }
+
+// SIGINT (Ctrl-C) and SIGTERM (`kill`, `timeout`) end the run after the frame in progress, in
+// both modes, so that the caller saves what is pending; a second signal ends the process at
+// once, as usual.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) {
+    stopSignal = signal;
+}
+
+class StopSignals final {
+  public:
+    StopSignals() {
+        stopSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        sigaction(SIGINT, &action, &previousInt_);
+        sigaction(SIGTERM, &action, &previousTerm_);
+    }
+    ~StopSignals() {
+        sigaction(SIGINT, &previousInt_, nullptr);
+        sigaction(SIGTERM, &previousTerm_, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+  private:
+    struct sigaction previousInt_ {};
+    struct sigaction previousTerm_ {};
+};
 
 }  // namespace
 
@@ -68,6 +101,7 @@ int Run(const RunOptions& options) {
     if (options.startup)
         options.startup();
 
+    const StopSignals stopSignals;
     int frames = options.frames;
     if (frames < 0 && options.seconds < 0 && options.headless)
         frames = 120;
@@ -107,6 +141,10 @@ int Run(const RunOptions& options) {
             break;
         if (options.seconds >= 0 && Time::timeAsDouble() >= options.seconds - 1e-6)
             break;
+        if (stopSignal != 0) {
+            Log::InfoF("drainfall: stopped by {}", stopSignal == SIGINT ? "SIGINT" : "SIGTERM");
+            break;
+        }
     }
     if (!options.headless && frame > 0)
         Log::InfoF("drainfall: {} frames, {:.2f} ms of work per frame ({})", frame,

@@ -24,7 +24,8 @@ struct RunOptions {
     std::function<void()> startup;
 };
 
-/// Runs until the frame or time limit, or until the game quits. Returns the process exit code:
+/// Runs until the frame or time limit, until the game quits, or until SIGINT or SIGTERM arrives
+/// (the frame in progress ends first). Returns the process exit code:
 /// 0, or 2 when the window, the font or the touch script cannot be had (with one line saying
 /// why).
 int Run(const RunOptions& options);

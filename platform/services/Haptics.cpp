@@ -80,6 +80,11 @@ SDL_GameController* FindController() {
 }  // namespace
 
 void Haptics::Pulse(HapticKind kind) {
+    // A game that runs for hours pulses without end: keep only the newest records.
+    if (pulses_.size() >= PULSE_RECORD_LIMIT) {
+        pulses_.erase(pulses_.begin(),
+                      pulses_.begin() + static_cast<std::ptrdiff_t>(PULSE_RECORD_LIMIT / 2));
+    }
     pulses_.push_back({kind, enabled_, Time::time()});
     if (!enabled_ || !D().rumbleEnabled)
         return;

@@ -4,6 +4,7 @@
 // are on, and it reaches the hand as rumble when a game controller with rumble is connected.
 // Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -37,7 +38,11 @@ class Haptics final {
     /// Closes the controller, if one was opened.
     static void Shutdown();
 
-    /// Every pulse requested since the last ResetForTests, oldest first.
+    /// The record keeps at most this many pulses; past it, the oldest half is forgotten.
+    static constexpr std::size_t PULSE_RECORD_LIMIT = 4096;
+
+    /// The pulses requested since the last ResetForTests, oldest first: all of them, or the
+    /// newest when there were more than PULSE_RECORD_LIMIT.
     static const std::vector<HapticPulse>& PulsesForTests() { return pulses_; }
     /// Pulses that reached a controller since the last ResetForTests.
     static int RumblesForTests() { return rumbles_; }

@@ -41,8 +41,13 @@ void LocalPublisherSdk::LoadRemoteConfig() {
             remote_[key] = std::move(record);
             continue;
         }
-        problems += fmt::format("{}record '{}' should be an object, not {}",
-                                problems.empty() ? "" : "; ", key, record.type_name());
+        problems +=
+            fmt::format("{}record '{}' should be an object, not {}", problems.empty() ? "" : "; ",
+                        Log::Excerpt(key), record.type_name());
+        if (problems.size() > 1000) {
+            problems += "; ...";
+            break;
+        }
     }
     if (!problems.empty()) {
         Log::WarningF("Remote configuration: {}: {} (those records keep their defaults)",
@@ -101,7 +106,7 @@ void LocalPublisherSdk::ShowRewardedVideo(std::string placementTag, RewardCallba
 }
 
 bool LocalPublisherSdk::IsRewardedVideoAvailable() const {
-    return !Reachability::IsOffline();
+    return options_.rewardedVideosAvailable && !Reachability::IsOffline();
 }
 
 void LocalPublisherSdk::SetInterstitialDisplayConditions(const InterstitialConditions& c) {
@@ -250,8 +255,15 @@ void LocalPublisherSdk::AppendReport(const char* file, nlohmann::json line) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     const std::filesystem::path path = dir / file;
+    const std::string text = JsonText(line) + '\n';
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > 0 && size + text.size() > options_.reportFileLimit) {
+        std::filesystem::path older = path;
+        older += ".1";
+        std::filesystem::rename(path, older, ec);
+    }
     std::ofstream out(path, std::ios::app | std::ios::binary);
-    out << JsonText(line) << '\n';
+    out << text;
     out.flush();
     if (!out && !reportFailureLogged_) {
         reportFailureLogged_ = true;

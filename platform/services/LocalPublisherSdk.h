@@ -25,8 +25,11 @@
 //                      "providers":["GameAnalytics"],"properties":{...}}
 //  - games.jsonl:     {"t":3.1,"event":"game_started","level":"00007"}
 //                     {"t":40.2,"event":"game_finished","won":true,"score":1,"level":"00007"}
-// where "t" is seconds of real time since the SDK started.
+// where "t" is seconds of real time since the SDK started. A report file that would grow past
+// its size limit first becomes "<name>.1" (replacing the one before), so reports take at most
+// twice the limit on disk, the newest are always kept and no line is ever cut.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -44,12 +47,17 @@ struct LocalPublisherSdkOptions {
     std::filesystem::path remoteConfigFile;
     /// Where reports go; empty: Application::DataDir().
     std::filesystem::path reportDir;
+    /// The size in bytes past which a report file is rotated (see the header comment).
+    std::uintmax_t reportFileLimit = 1024 * 1024;
     /// Real seconds from the SDK's start to the end of its initialisation.
     float initDelaySeconds = 0.5f;
     /// Real seconds an interstitial shows before it can be closed.
     float interstitialSeconds = 3.0f;
     /// Real seconds a rewarded video must run to earn its reward.
     float rewardedVideoSeconds = 5.0f;
+    /// False: no rewarded video is ever available (--no-rewarded-video), so the game's "no
+    /// video" paths can be tried.
+    bool rewardedVideosAvailable = true;
     /// Adverts close by themselves when their countdown ends (headless runs without touches);
     /// a rewarded video closed this way earns its reward.
     bool autoClose = false;

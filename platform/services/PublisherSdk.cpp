@@ -76,6 +76,10 @@ PublisherSdk& PublisherSdk::Instance() {
     return *sdk;
 }
 
+PublisherSdk* PublisherSdk::Current() {
+    return Installed().get();
+}
+
 void PublisherSdk::SetInstance(std::shared_ptr<PublisherSdk> sdk) {
     Installed() = std::move(sdk);
     if (Installed())

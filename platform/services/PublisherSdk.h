@@ -95,6 +95,8 @@ class PublisherSdk {
     /// The SDK in use. When none was installed, a local SDK without remote configuration is
     /// installed on first use. Also makes sure the current engine drives it every frame.
     static PublisherSdk& Instance();
+    /// The SDK in use, or nullptr when none is installed (installs none).
+    static PublisherSdk* Current();
     /// Installs the SDK to use from now on (nullptr: back to none). Install it after the engine
     /// exists so that it is driven from the first frame.
     static void SetInstance(std::shared_ptr<PublisherSdk> sdk);

@@ -1,5 +1,7 @@
 #include "platform/storage/Json.h"
 
+#include "platform/base/Log.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -114,7 +116,10 @@ JsonParseResult ParseJsonText(std::string_view text, std::string_view context) {
         result.value = json::parse(text.begin(), text.end(), limitDepth);
     } catch (const json::exception& e) {
         result.value = nullptr;
-        result.error = std::string(context) + ": not JSON (" + WithoutExceptionTag(e.what()) + ")";
+        // The parser's message quotes the text it choked on, which may be anything and of any
+        // length.
+        result.error = std::string(context) + ": not JSON (" +
+                       Log::Excerpt(WithoutExceptionTag(e.what()), 160) + ")";
         return result;
     }
     if (tooDeep) {

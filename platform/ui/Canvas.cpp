@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/CanvasGroup.h"
@@ -203,7 +204,8 @@ UiDrawList CanvasSystem::Build() {
 }
 
 void CanvasSystem::Render() {
-    Build().Submit();
+    if (Renderer::DrawsThisFrame())
+        Build().Submit();
 }
 
 }  // namespace platform

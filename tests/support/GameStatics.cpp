@@ -3,6 +3,7 @@
 #include "game/actors/Ball.h"
 #include "game/core/GameData.h"
 #include "game/core/RemoteConfigLoader.h"
+#include "game/core/TimeHolds.h"
 #include "game/flow/Main.h"
 #include "tests/support/ResetStatics.h"
 
@@ -14,6 +15,7 @@ void ResetAllStatics() {
     game::RemoteConfigLoader::ResetForTests();
     game::Main::ResetForTests();
     game::Ball::ResetForTests();
+    game::TimeHolds::ResetForTests();
 }
 
 namespace {

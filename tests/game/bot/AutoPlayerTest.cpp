@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "game/ui/UIManager.h"
 #include "platform/geometry/Polygon.h"
 #include "platform/scene/SceneManager.h"
 #include "tests/support/GameSceneFixture.h"
@@ -126,8 +127,20 @@ TEST_F(AutoPlayerSceneTest, ThePlayerBotPlaysLevelAfterLevelThroughTheInput) {
         {.print = [&](const std::string& line) { lines.push_back(line); }});
     game::GameData::_level(1);
     platform::SceneManager::LoadScene("GameScene");
-    for (int frame = 0; frame < 60 * 600 && bot->reports.size() < 4; ++frame)
+    // Every load after the first is the game's own: a screen's button began the reload.
+    int loads = 0, loadsByTheScreens = 0;
+    bool reloading = false;
+    auto handle = platform::SceneManager::sceneLoaded().Add([&](const std::string&) {
+        ++loads;
+        loadsByTheScreens += reloading;
+    });
+    for (int frame = 0; frame < 60 * 600 && bot->reports.size() < 4; ++frame) {
+        reloading = game::UIManager::IsReloading();
         engine.Step(FRAME);
+    }
+    platform::SceneManager::sceneLoaded().Remove(handle);
+    EXPECT_EQ(loadsByTheScreens, loads - 1) << "the bot never loads a scene itself";
+    EXPECT_GE(loads, 4);
     ASSERT_GE(bot->reports.size(), 4u);
     EXPECT_EQ(lines.size(), bot->reports.size());
     EXPECT_EQ(bot->reports[0].level, 1);

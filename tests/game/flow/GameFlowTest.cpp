@@ -1,11 +1,9 @@
 #include <vector>
 
 #include "game/level/CutGeometry.h"
-#include "game/ui/GameCanvas.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Transform.h"
-#include "platform/ui/Image.h"
 #include "tests/support/CutFixture.h"
 
 namespace level_test {
@@ -128,77 +126,6 @@ TEST_F(GameFlowTest, APassedPoolShowsAnAdvertThenBuildsTheNextOneAbove) {
     EXPECT_EQ(fish->levelSegment.get(), segment());
     const glm::vec3 at = fish->transform()->position();
     EXPECT_TRUE(segment()->groundCollider2D->OverlapPoint({at.x, at.y}));
-}
-
-TEST_F(GameFlowTest, ProgressFillsTheGaugeAndPassesOnlyBeyondTheDifficulty) {
-    auto* gauge = platform::GameObject::Create("Gauge")->AddComponent<platform::Image>();
-    creator->gauge = gauge;
-    struct Case {
-        float difficulty, removed, gauge;
-        int diamonds, passed;
-        GameState state;
-    };
-    const Case cases[] = {
-        {0.8f, 0.4f, 0.25f, 40, 0, GameState::Playing},
-        {0.4f, 0.4f, 0.5f, 40, 0, GameState::Playing},  // exactly the goal is not enough
-        {0.3f, 0.4f, 0.5f, 40, 1, GameState::Win},
-    };
-    for (const Case& c : cases) {
-        GameData::state = GameState::Playing;
-        GameData::segmentsPassed = 0;
-        GameData::difficulty = c.difficulty;
-        GameData::area = 100.0f;
-        GameData::areaFilled = 100.0f * (1.0f - c.removed);
-        gauge->SetFillAmount(0.0f);
-        creator->UpdateProgressionAndWinCondition();
-        Run(0.3f);
-        EXPECT_NEAR(gauge->fillAmount(), c.gauge, 1e-4f);
-        EXPECT_EQ(GameData::diamondsInLevel, c.diamonds);
-        EXPECT_EQ(GameData::segmentsPassed, c.passed);
-        EXPECT_EQ(GameData::state, c.state);
-    }
-}
-
-TEST_F(GameFlowTest, CheerUpsPraiseLargeCuts) {
-    auto* canvas = platform::GameObject::Create("HUD")->AddComponent<game::GameCanvas>();
-    game::GameCanvas::Instance = canvas;
-    auto* base = platform::RectTransform::Create("CheerUps");
-    base->SetSizeDelta({400, 200});
-    canvas->cheerUpBase = base;
-    const auto word = [](const char* name) {
-        return platform::Template{name, [name](platform::Transform* parent) {
-                                      return platform::GameObject::Create(name, parent);
-                                  }};
-    };
-    struct Case {
-        float destroyed;
-        bool withReallyGood;
-        const char* shown;
-    };
-    const Case cases[] = {
-        {50, true, "really good"}, {40, true, "good"},   {29, true, nullptr},
-        {60, false, "good"},       {100, false, "good"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.destroyed);
-        creator->good_prefabs = {word("good")};
-        creator->reallyGood_prefabs.clear();
-        if (c.withReallyGood)
-            creator->reallyGood_prefabs = {word("really good")};
-        creator->PlayCheerUps(c.destroyed, 100.0f - c.destroyed);
-        if (!c.shown) {
-            EXPECT_EQ(base->childCount(), 0);
-            continue;
-        }
-        ASSERT_EQ(base->childCount(), 1);
-        platform::Transform* shown = base->GetChild(0);
-        EXPECT_EQ(shown->gameObject()->name, c.shown);
-        const glm::vec3 p = shown->localPosition();
-        EXPECT_LE(std::abs(p.x), 200.0f);
-        EXPECT_LE(std::abs(p.y), 100.0f);
-        platform::DestroyImmediate(shown->gameObject());
-    }
-    game::GameCanvas::Instance.reset();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -134,9 +135,12 @@ class FuzzSettings : public ::testing::Test {
             const std::int32_t value = g.read();
             if (value == g.fallback)
                 continue;
-            EXPECT_EQ(value, PlayerPrefs::GetInt(g.key, g.fallback)) << g.key;
+            const std::int32_t stored = PlayerPrefs::GetInt(g.key, g.fallback);
+            // The level is brought into 1 to 1,000,000; every other value reads as stored.
+            const bool isLevel = std::string(g.key) == GameData::LEVEL_KEY;
+            EXPECT_EQ(value, isLevel ? std::clamp(stored, 1, 1000000) : stored) << g.key;
             EXPECT_EQ(PlayerPrefs::GetInt(std::string(g.key) + GameData::CHECK_SUFFIX, 0),
-                      GameData::CheckOf(value))
+                      GameData::CheckOf(stored))
                 << g.key << " is read without its check";
         }
         ExpectTotalScoreReadable();
@@ -190,6 +194,55 @@ TEST_F(FuzzSettings, DamagedStoreFile) {
     EXPECT_LT(opened, FILE_ITERATIONS - FILE_ITERATIONS / 20);
 }
 
+// One flipped bit anywhere in a real store, the damage a failing disk or a careless copy does.
+// A saved value either reads back as saved or a warning says that something was lost; a level
+// saved afterwards either reads back from the file or its failure is reported.
+TEST_F(FuzzSettings, OneFlippedBitIsReadBackOrReported) {
+    ASSERT_FALSE(dir_.empty());
+    const std::string saved = SavedStoreFile();
+    std::vector<std::string> warnings;
+    const platform::Log::Handle listener =
+        platform::Log::AddListener([&warnings](const platform::LogEntry& entry) {
+            if (entry.level == platform::LogLevel::Warning)
+                warnings.push_back(entry.message);
+        });
+    fuzz::Mutator mutator(0xF11BB17Eull);
+    // Every byte of the file header, then bytes anywhere.
+    const std::size_t cases = 100 + FILE_ITERATIONS;
+    int reported = 0;
+    for (std::size_t i = 0; i < cases && !HasFailure(); ++i) {
+        const std::size_t at = i < 100 ? i : mutator.Below(saved.size());
+        const unsigned bit = static_cast<unsigned>(mutator.Below(8));
+        SCOPED_TRACE(::testing::Message() << "byte " << at << " bit " << bit);
+        std::string bytes = saved;
+        bytes[at] = static_cast<char>(bytes[at] ^ (1u << bit));
+        std::ofstream(File(), std::ios::binary | std::ios::trunc) << bytes;
+        warnings.clear();
+
+        PlayerPrefs::Open(File());
+        GameData::ResetForTests();
+        GameData::Init();
+        auto lost = [&](bool readsBack) { return readsBack || !warnings.empty(); };
+        for (const Guarded& g : GUARDED)
+            EXPECT_TRUE(lost(g.read() == g.saved)) << g.key << " changed silently";
+        EXPECT_TRUE(lost(GameData::totalScore() == SAVED_TOTAL)) << "totalScore changed silently";
+        EXPECT_TRUE(lost(GameData::skins == SAVED_SKINS)) << "skins changed silently";
+        EXPECT_TRUE(lost(GameData::skinsStatic == SAVED_STATIC_SKINS))
+            << "static skins changed silently";
+        reported += warnings.empty() ? 0 : 1;
+
+        GameData::_level(12);
+        PlayerPrefs::Open(File());
+        GameData::ResetForTests();
+        EXPECT_TRUE(lost(GameData::_level() == 12)) << "a new level did not stick";
+        PlayerPrefs::ResetForTests();
+        ClearFolder();
+    }
+    platform::Log::RemoveListener(listener);
+    // Some flips must land where they matter, or the case says little.
+    EXPECT_GT(reported, 10);
+}
+
 // Rows another program wrote: any kind number with a value of any storage class, under the
 // game's keys and their check companions.
 TEST_F(FuzzSettings, RowsOfOddKindsAndValues) {
@@ -212,8 +265,9 @@ TEST_F(FuzzSettings, RowsOfOddKindsAndValues) {
         ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
         sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
         sqlite3_stmt* put = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs VALUES(?1, ?2, ?3)", -1,
-                                     &put, nullptr),
+        ASSERT_EQ(sqlite3_prepare_v2(
+                      db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1,
+                      &put, nullptr),
                   SQLITE_OK);
         for (std::size_t n = 1 + mutator.Below(4); n > 0; --n) {
             const std::string& key = keys[mutator.Below(keys.size())];
@@ -338,13 +392,27 @@ TEST_F(FuzzSettings, OddSavedValues) {
 }
 
 // Found while fuzzing: a saved level at the end of the int range, with its check, overflowed
-// the level's random seed at the start of the game scene.
-TEST_F(FuzzSettings, LevelAtTheEndOfTheIntRangeStartsAGame) {
-    PlayerPrefs::ResetForTests();
-    for (const std::int32_t level : {INT32_MAX, INT32_MAX - 1911, INT32_MIN}) {
-        GameData::_level(level);
+// the level's random seed at the start of the game scene, and winning it overflowed the level.
+// Levels stay within 1 to 1,000,000 however they were saved.
+TEST_F(FuzzSettings, LevelsOutOfRangeAreBroughtIntoIt) {
+    const std::pair<std::int32_t, std::int32_t> cases[] = {{INT32_MAX, 1000000},
+                                                           {INT32_MAX - 1911, 1000000},
+                                                           {1000001, 1000000},
+                                                           {INT32_MIN, 1},
+                                                           {0, 1},
+                                                           {-5, 1},
+                                                           {999999, 999999}};
+    for (const auto& [saved, played] : cases) {
+        PlayerPrefs::ResetForTests();
+        // As a hand-edited store holds it: the value with its check.
+        PlayerPrefs::SetInt(GameData::LEVEL_KEY, saved);
+        PlayerPrefs::SetInt(std::string(GameData::LEVEL_KEY) + GameData::CHECK_SUFFIX,
+                            GameData::CheckOf(saved));
         GameData::Reset();
-        EXPECT_EQ(GameData::level, level);
+        EXPECT_EQ(GameData::level, played) << saved;
+        // A win moves on by one, and never past the last level.
+        GameData::_level(GameData::_level() + 1);
+        EXPECT_EQ(GameData::_level(), std::min(played + 1, 1000000)) << saved;
     }
 }
 

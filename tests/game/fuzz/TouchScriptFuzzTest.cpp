@@ -29,8 +29,10 @@ class FuzzTouchScript : public ::testing::Test {
         const std::vector<ScriptedPointer> events = Input::ParseScript(text, "touches.txt");
         const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') + 1);
         EXPECT_LE(warnings_.lines.size(), lines) << "at most one line of warning per line";
-        for (const std::string& line : warnings_.lines)
+        for (const std::string& line : warnings_.lines) {
             EXPECT_EQ(line.rfind("touches.txt:", 0), 0u) << line;
+            EXPECT_LT(line.size(), 400u) << "script text is quoted short";
+        }
         EXPECT_TRUE(std::is_sorted(events.begin(), events.end(),
                                    [](const auto& a, const auto& b) { return a.frame < b.frame; }));
         for (const ScriptedPointer& e : events) {

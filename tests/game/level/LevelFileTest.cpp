@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -35,6 +36,16 @@ class LevelFileTest : public ::testing::Test {
 };
 
 const std::string kSquare = "-10;-10\n10;-10\n10;10\n-10;10\n";
+
+// A level file of `n` corners around a circle of radius 15.
+std::string Circle(int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+        const double a = 6.283185307179586 * i / n;
+        text += std::to_string(15 * std::cos(a)) + ";" + std::to_string(15 * std::sin(a)) + "\n";
+    }
+    return text;
+}
 
 TEST_F(LevelFileTest, RepeatLinesStayAsTheOrigin) {
     Write(7, "REPEAT 2\n" + kSquare);
@@ -113,6 +124,11 @@ TEST_F(LevelFileTest, UnreadableFilesAreTreatedAsMissing) {
         {"two corners", "1;1\n2;2\n", "Levels/3: 2 distinct corners"},
         {"three lines, two places", "1;1\n2;2\n1;1\n", "Levels/3: 2 distinct corners"},
         {"on one line", "0;0\n1;1\n2;2\n", "Levels/3: the corners enclose no area"},
+        {"a sliver", "-10;0\n10;0\n0;0.001\n", "Levels/3: the corners enclose 0.01 square units"},
+        {"a tiny square", "0;0\n7;0\n7;7\n0;7\n", "Levels/3: the corners enclose 49 square units"},
+        {"too many corners", Circle(257), "Levels/3, line 257: more than 256 corners"},
+        {"binary junk", "0;0\n" + std::string("\x01\xFF;", 3) + std::string(100000, 'x'),
+         "found \"\\x01\\xFF;xxxx"},
     };
     for (const Case& c : cases) {
         warnings.lines.clear();
@@ -124,6 +140,12 @@ TEST_F(LevelFileTest, UnreadableFilesAreTreatedAsMissing) {
         EXPECT_EQ(outline[0], glm::vec3(0, 0, -16)) << c.name;
         ASSERT_EQ(warnings.lines.size(), 2u) << c.name << ": one line per read";
         EXPECT_NE(warnings.lines[0].find(c.logged), std::string::npos) << warnings.lines[0];
+        EXPECT_LT(warnings.lines[0].size(), 200u) << "untrusted text is quoted short";
+    }
+    // The largest and the smallest files allowed are read.
+    for (const std::string& text : {Circle(256), std::string("0;0\n8;0\n8;8\n0;8\n")}) {
+        Write(3, text);
+        EXPECT_TRUE(PolygonGenerator::LoadDataFromLocal(3));
     }
     // A level without a fixed outline falls back to a random one, quietly when it has no file.
     warnings.lines.clear();

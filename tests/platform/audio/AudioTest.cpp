@@ -155,6 +155,19 @@ TEST_F(AudioTest, MissingDeviceFallsBackToTheDummyDriverInOneLine) {
     EXPECT_NE(log.lines[0].find("silent"), std::string::npos) << log.lines[0];
 }
 
+// A game left running plays sounds for hours: the record of plays keeps the newest few
+// thousand, never all of them.
+TEST_F(AudioTest, TheRecordOfPlaysKeepsTheNewestOnly) {
+    const AudioClipPtr click = AudioClip::Create("Click", 1, std::vector<std::int16_t>(64, 100));
+    for (int i = 0; i < 100000; ++i)
+        Audio::PlayOneShot(click, static_cast<float>(i));
+    const auto& played = Audio::PlayedForTests();
+    EXPECT_LE(played.size(), 4096u);
+    EXPECT_GE(played.size(), 2048u);
+    EXPECT_FLOAT_EQ(played.back().volume, 99999.0f);
+    EXPECT_FLOAT_EQ(played.front().volume, static_cast<float>(100000 - played.size()));
+}
+
 TEST_F(AudioTest, ClipIdentityIsPerClipNotPerHandle) {
     const AudioClipPtr a = Beep("Pop", 0.12);
     const AudioClipPtr copy = a;

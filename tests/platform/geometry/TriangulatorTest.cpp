@@ -209,5 +209,19 @@ TEST(TriangulatorTest, SelfIntersectingOutlinesEndWithValidIndices) {
     }
 }
 
+// Corners scattered at random make a self-crossing outline whose clipping cost grows about
+// with the cube of its corners: past the limit of 1,024 the answer is empty at once.
+TEST(TriangulatorTest, ScatteredOutlinesPastTheLimitAreRefused) {
+    RandomState rng(77u);
+    for (const std::size_t n : {1024u, 1025u, 100000u}) {
+        Outline o;
+        for (std::size_t i = 0; i < n; ++i)
+            o.push_back({rng.NextFloat01() * 24.0f - 12.0f, rng.NextFloat01() * 34.0f - 16.0f});
+        const std::vector<int> tris = Triangulator::Triangulate(o);
+        EXPECT_EQ(tris.empty(), n > 1024u) << n << " corners";
+        EXPECT_LE(tris.size() / 3, n - 2);
+    }
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,6 +1,9 @@
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/base/Log.h"
@@ -150,11 +153,13 @@ TEST_F(InputTest, BadScriptLinesAreReportedWithTheirNumberAndSkipped) {
         "3 move 0 0.2\n"
         "4 drag 0 0 0 1 1 0\n"
         "5 up 0 0.3 0.3 extra\n"
-        "1 tap 2 0.5 0.5\n",
+        "1 tap 2 0.5 0.5\n" +
+            std::string(1000000, '7') + " down 0 0.1 0.1\n",
         "swipe.txt");
     Log::SetStderrEnabled(true);
     Log::RemoveListener(h);
-    ASSERT_EQ(warnings.size(), 5u);
+    ASSERT_EQ(warnings.size(), 6u);
+    EXPECT_LT(warnings[5].size(), 200u) << "a long word is quoted short";
     for (auto [i, line] : {std::pair{0, 2}, {1, 4}, {2, 5}, {3, 6}, {4, 7}})
         EXPECT_NE(warnings[static_cast<std::size_t>(i)].find("swipe.txt:" + std::to_string(line)),
                   std::string::npos)
@@ -163,6 +168,46 @@ TEST_F(InputTest, BadScriptLinesAreReportedWithTheirNumberAndSkipped) {
     EXPECT_EQ(events[1].fingerId, 2);
     EXPECT_EQ(events[2].frame, 2);
     EXPECT_EQ(events[2].action, PointerAction::Up);
+}
+
+// Overlapping strokes of every kind, lines out of frame order: events of one frame come in line
+// order, each stroke's in its own order.
+TEST_F(InputTest, ScriptEventsComeFrameByFrameInLineOrder) {
+    const auto events = Input::ParseScript(
+        "3 up 0 0.5 0.5\n"
+        "1 drag 1 0 0 1 1 2\n"
+        "0 down 0 0.5 0.5\n"
+        "2 tap 2 0.2 0.2\n");
+    using A = PointerAction;
+    const std::vector<std::tuple<int, A, int, float>> expected = {
+        {0, A::Down, 0, 0.5f}, {1, A::Down, 1, 0.0f}, {2, A::Move, 1, 0.5f}, {2, A::Down, 2, 0.2f},
+        {3, A::Up, 0, 0.5f},   {3, A::Move, 1, 1.0f}, {3, A::Up, 2, 0.2f},   {4, A::Up, 1, 1.0f}};
+    ASSERT_EQ(events.size(), expected.size());
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const auto [frame, action, finger, x] = expected[i];
+        EXPECT_EQ(events[i].frame, frame) << i;
+        EXPECT_EQ(events[i].action, action) << i;
+        EXPECT_EQ(events[i].fingerId, finger) << i;
+        EXPECT_FLOAT_EQ(events[i].position.x, x) << i;
+    }
+}
+
+// A few lines of very long drags play frame by frame: loading them costs next to nothing.
+TEST_F(InputTest, LongDragsAreNotExpandedUpFront) {
+    std::string script;
+    for (int finger = 0; finger < 100; ++finger)
+        script += "0 drag " + std::to_string(finger) + " 0 0 1 1 1000000\n";
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    ASSERT_TRUE(Input::LoadScriptText(script));
+    for (int i = 0; i < 3; ++i)
+        engine.Step(1.0f / 60);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes";
+    EXPECT_EQ(Input::touchCount(), 100);
+    EXPECT_EQ(PhaseOf(99), TouchPhase::Moved);
+    EXPECT_TRUE(Input::IsScriptPlaying());
 }
 
 TEST_F(InputTest, MissingScriptFileFails) {

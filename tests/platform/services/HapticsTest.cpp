@@ -27,6 +27,18 @@ TEST(HapticsTest, EveryPulseIsRecordedAndFeltOnlyWhenOn) {
     Haptics::Shutdown();
 }
 
+// A game left running pulses for hours: the record keeps the newest few thousand only.
+TEST(HapticsTest, TheRecordOfPulsesKeepsTheNewestOnly) {
+    Haptics::ResetForTests();
+    for (int i = 0; i < 100000; ++i)
+        Haptics::Pulse(i == 99999 ? HapticKind::Heavy : HapticKind::Light);
+    const auto& pulses = Haptics::PulsesForTests();
+    EXPECT_LE(pulses.size(), 4096u);
+    EXPECT_GE(pulses.size(), 2048u);
+    EXPECT_EQ(pulses.back().kind, HapticKind::Heavy);
+    Haptics::ResetForTests();
+}
+
 TEST(DeviceInfoTest, MemoryIsThePlatformsUnlessOverridden) {
     EXPECT_GT(DeviceInfo::SystemMemoryMB(), 0);
     DeviceInfo::OverrideSystemMemoryMB(2048);

@@ -76,6 +76,12 @@ TEST_F(LocalPublisherSdkTest, RemoteConfigFileTable) {
         {"wrong-types.json", R"({"TuningRecord":{"enabled":"yes","moves":4,"steps":[1,"x"]}})",
          partial, "'enabled'"},
         {"other-records.json", R"({"SomethingElse":{"moves":1}})", {}, ""},
+        // Untrusted text is quoted short: a 10 MB number, a record name of a megabyte.
+        {"huge-number.json",
+         R"({"TuningRecord":{"moves":)" + std::string(10000000, '9') + "}}",
+         {},
+         "number overflow"},
+        {"huge-name.json", R"({")" + std::string(1000000, 'k') + R"(":1})", {}, "kkkk..."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,6 +96,7 @@ TEST_F(LocalPublisherSdkTest, RemoteConfigFileTable) {
             ASSERT_EQ(warnings.lines.size(), 1u);
             EXPECT_THAT(warnings.lines[0], HasSubstr(c.logged));
             EXPECT_THAT(warnings.lines[0], HasSubstr(c.name)) << "the line names the file";
+            EXPECT_LT(warnings.lines[0].size(), 400u);
         }
     }
 }
@@ -219,6 +226,16 @@ TEST_F(LocalPublisherSdkTest, OfflineShowsNoAdverts) {
     EXPECT_EQ(sdk->topPanel(), OverlayPanel::None);
 }
 
+TEST_F(LocalPublisherSdkTest, WithoutRewardedVideosNoneIsOfferedButInterstitialsStill) {
+    auto sdk = Make({.rewardedVideosAvailable = false});
+    EXPECT_FALSE(sdk->IsRewardedVideoAvailable());
+    std::vector<bool> results;
+    sdk->ShowRewardedVideo("", [&](bool ok) { results.push_back(ok); });
+    EXPECT_EQ(results, std::vector<bool>{false});
+    sdk->ShowInterstitial({});
+    EXPECT_EQ(sdk->topPanel(), OverlayPanel::Interstitial);
+}
+
 TEST_F(LocalPublisherSdkTest, PanelsCloseWithTheirButtons) {
     auto sdk = Make();
     int opened = 0, closed = 0;
@@ -264,6 +281,27 @@ TEST_F(LocalPublisherSdkTest, ReportsAreJsonLinesInTheDataFolder) {
     EXPECT_EQ(events[0]["providers"], nlohmann::json({"GameAnalytics", "Mixpanel"}));
     EXPECT_EQ(events[0]["properties"]["nbFrames"], 90);
     EXPECT_EQ(JsonText(events[0]["properties"]["ratioFramesUnderLowerFPS"]), "0.2");
+}
+
+// A game left running reports every level: the file is rotated at its limit, whole lines only,
+// the newest kept, and the two files together never hold much more than twice the limit.
+TEST_F(LocalPublisherSdkTest, ReportFilesAreRotatedAtTheirLimit) {
+    auto sdk = Make({.reportFileLimit = 2000});
+    for (int level = 1; level <= 1000; ++level)
+        sdk->GameStarted(std::to_string(level));
+    const std::filesystem::path current = dir / LocalPublisherSdk::GAMES_FILE;
+    const std::filesystem::path older = dir / "games.jsonl.1";
+    EXPECT_LE(std::filesystem::file_size(current), 2000u);
+    EXPECT_LE(std::filesystem::file_size(older), 2000u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
+    const auto newest = ReadLines(LocalPublisherSdk::GAMES_FILE);  // each line parses whole
+    ASSERT_FALSE(newest.empty());
+    EXPECT_EQ(newest.back()["level"], "1000");
+    const auto before = ReadLines("games.jsonl.1");
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(std::stoi(before.back()["level"].get<std::string>()) + 1,
+              std::stoi(newest.front()["level"].get<std::string>()))
+        << "no line lost between the two files";
 }
 
 }  // namespace

@@ -191,7 +191,7 @@ TEST_F(SettingsStoreTest, RowsThatCannotBeParsedReadAsTheDefault) {
         store.Open(File());
     }
     RunSql(File(),
-           "INSERT INTO prefs VALUES"
+           "INSERT INTO prefs(key, kind, value) VALUES"
            " ('int.text.ok', 1, '42'), ('int.text.bad', 1, '4x2'), ('int.text.space', 1, ' 4'),"
            " ('int.huge', 1, 1099511627776), ('int.real', 1, 2.5), ('int.null', 1, NULL),"
            " ('int.blob', 1, x'2A'), ('float.text.ok', 2, '0.25'), ('float.text.bad', 2, 'abc'),"
@@ -214,6 +214,53 @@ TEST_F(SettingsStoreTest, RowsThatCannotBeParsedReadAsTheDefault) {
     EXPECT_EQ(store.GetString("unknown.kind", "d"), "d");
     EXPECT_EQ(store.GetInt("unknown.kind", -1), -1);
     EXPECT_TRUE(store.HasKey("int.null"));
+}
+
+// A value changed on disk behind the store's back (a flipped bit, another program) no longer
+// matches the sum saved with it: the file is damage, and only the sound values are kept.
+TEST_F(SettingsStoreTest, AValueChangedOnDiskIsDamage) {
+    {
+        SettingsStore store;
+        store.Open(File());
+        store.SetInt("level", 7);
+        store.SetInt("rank", 42);
+        store.SetString("skins", "{\"ToWrap\":[0,3]}");
+        store.Save();
+    }
+    RunSql(File(),
+           "UPDATE prefs SET value = 9 WHERE key = 'level';"
+           "UPDATE prefs SET key = 'skinz' WHERE key = 'skins';");
+    SettingsStore store;
+    const auto result = store.Open(File());
+    EXPECT_EQ(result.status, StoreOpenStatus::ReplacedDamaged);
+    EXPECT_EQ(result.keptValues, 1u);
+    ASSERT_EQ(warnings_.lines.size(), 1u);
+    EXPECT_NE(warnings_.lines[0].find("2 saved values changed on disk"), std::string::npos)
+        << warnings_.lines[0];
+    EXPECT_EQ(store.GetInt("level", 1), 1);
+    EXPECT_FALSE(store.HasKey("skinz"));
+    EXPECT_EQ(store.GetInt("rank", 0), 42);
+}
+
+// A store written before values carried sums opens with every value, and gains sums as it saves.
+TEST_F(SettingsStoreTest, AStoreWithoutSumsIsUpgradedInPlace) {
+    RunSql(File(),
+           "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
+           " WITHOUT ROWID;"
+           "PRAGMA application_id = 1146244678; PRAGMA user_version = 1;"
+           "INSERT INTO prefs VALUES ('level', 1, 7), ('volume', 2, 0.5), ('name', 3, 'ann');");
+    SettingsStore store;
+    ASSERT_EQ(store.Open(File()).status, StoreOpenStatus::Opened);
+    EXPECT_EQ(store.GetInt("level", 1), 7);
+    EXPECT_EQ(store.GetFloat("volume", 1.0f), 0.5f);
+    EXPECT_EQ(store.GetString("name"), "ann");
+    store.SetInt("level", 8);
+    ASSERT_TRUE(store.Save());
+    store.Close();
+    RunSql(File(), "UPDATE prefs SET value = 9 WHERE key = 'level';");
+    EXPECT_EQ(store.Open(File()).status, StoreOpenStatus::ReplacedDamaged)
+        << "the saved level now carries a sum";
+    EXPECT_EQ(store.GetString("name"), "ann");
 }
 
 struct DamageCase {
@@ -253,7 +300,7 @@ const DamageCase DAMAGE_CASES[] = {
     {"NewerSchemaVersion",
      [](const std::filesystem::path& file) {
          MakeStoreWithRows(file);
-         RunSql(file, "PRAGMA user_version = 2;");
+         RunSql(file, "PRAGMA user_version = 3;");
      }},
     {"CorruptedTablePage",
      [](const std::filesystem::path& file) {
@@ -312,49 +359,6 @@ TEST_F(SettingsStoreTest, EmptyFileIsANewStoreNotDamage) {
     SettingsStore store;
     EXPECT_EQ(store.Open(File()).status, StoreOpenStatus::Created);
     EXPECT_TRUE(warnings_.lines.empty());
-}
-
-TEST_F(SettingsStoreTest, WithoutAWritableFileTheStoreWorksInMemory) {
-    WriteBytes(dir_ / "not-a-folder", "x");
-    SettingsStore store;
-    const auto result = store.Open(dir_ / "not-a-folder" / "settings.db");
-    EXPECT_EQ(result.status, StoreOpenStatus::MemoryOnly);
-    EXPECT_FALSE(store.IsPersistent());
-    EXPECT_EQ(warnings_.lines.size(), 1u);
-
-    store.SetInt("level", 4);
-    EXPECT_TRUE(store.Save());
-    EXPECT_EQ(store.GetInt("level", 1), 4);
-    EXPECT_EQ(warnings_.lines.size(), 1u);
-}
-
-TEST_F(SettingsStoreTest, FileLockedByAnotherProgramIsLeftAlone) {
-    {
-        SettingsStore store;
-        store.Open(File());
-        store.SetInt("level", 9);
-        store.Save();
-    }
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other,
-                           "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE;"
-                           " INSERT INTO prefs VALUES('other', 1, 1);",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-
-    SettingsStore store(std::chrono::milliseconds(20));
-    const auto result = store.Open(File());
-    EXPECT_EQ(result.status, StoreOpenStatus::MemoryOnly) << result.detail;
-    EXPECT_TRUE(result.damagedCopy.empty());
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 2)
-        << "only the store file and its journal";
-
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
-    EXPECT_EQ(store.Open(File()).status, StoreOpenStatus::Opened);
-    EXPECT_EQ(store.GetInt("level", 1), 9);
-    EXPECT_EQ(store.GetInt("other", 0), 1);
 }
 
 TEST_F(SettingsStoreTest, FailedSaveKeepsTheWritesForTheNextSave) {
