@@ -35,7 +35,7 @@ const CLI::Validator SECONDS(
             return "expected a number of seconds of at least 0, not " + text;
         return {};
     },
-    "SECONDS");
+    "");
 
 // A file that is to be written: its folder must exist.
 const CLI::Validator IN_EXISTING_FOLDER(
@@ -46,7 +46,7 @@ const CLI::Validator IN_EXISTING_FOLDER(
             return "the folder " + folder.string() + " does not exist";
         return {};
     },
-    "FILE");
+    "");
 
 // A folder, or a path where one can be made.
 const CLI::Validator NOT_A_FILE(
@@ -56,7 +56,7 @@ const CLI::Validator NOT_A_FILE(
             return text + " is a file, not a folder";
         return {};
     },
-    "DIR");
+    "");
 
 }  // namespace
 
@@ -72,29 +72,40 @@ int main(int argc, char** argv) {
     int startLevel = 0;
     app.add_flag("--headless", run.headless, "Run without a window, under the virtual clock");
     app.add_option("--frames", run.frames, "Stop after this many frames")
-        ->check(CLI::Range(0, 2147483647));
+        ->check(CLI::Range(0, 2147483647).description(""))
+        ->type_name("N");
     app.add_option("--seconds", run.seconds, "Stop after this many seconds of game time")
-        ->check(SECONDS);
+        ->check(SECONDS)
+        ->type_name("S");
     app.add_option("--screenshot", run.screenshot, "Write the last frame as a PNG file")
-        ->check(IN_EXISTING_FOLDER);
-    app.add_option("--font", run.font, "TTF font file for all text")->check(CLI::ExistingFile);
+        ->check(IN_EXISTING_FOLDER)
+        ->type_name("FILE");
+    app.add_option("--font", run.font, "TTF font file for all text")
+        ->check(CLI::ExistingFile.description(""))
+        ->type_name("FILE");
     app.add_option("--touches", run.touches, "Play a touch script from the first frame")
-        ->check(CLI::ExistingFile);
+        ->check(CLI::ExistingFile.description(""))
+        ->type_name("FILE");
     app.add_flag("--draw-every-frame", run.drawEveryFrame,
                  "Headless: draw every frame, not only the first and the screenshot");
     app.add_option("--width", run.width, "Window width in points (headless: pixels)")
-        ->check(CLI::Range(1, 16384));
+        ->check(CLI::Range(1, 16384).description(""))
+        ->type_name("W");
     app.add_option("--height", run.height, "Window height in points (headless: pixels)")
-        ->check(CLI::Range(1, 16384));
+        ->check(CLI::Range(1, 16384).description(""))
+        ->type_name("H");
     app.add_option("--data-dir", dataDir, "Folder for saved progress and reports")
-        ->check(NOT_A_FILE);
-    app.add_option("--remote-config", remoteConfig, "JSON file with the remote configuration");
+        ->check(NOT_A_FILE)
+        ->type_name("DIR");
+    app.add_option("--remote-config", remoteConfig, "JSON file with the remote configuration")
+        ->type_name("FILE");
     app.add_flag("--offline", offline, "Behave as if there were no internet connection");
     app.add_flag("--no-rewarded-video", noRewardedVideo,
                  "The publisher has no rewarded video to show (the error popup can be tried)");
     app.add_option("--level", startLevel,
                    "Development: start at this level (sets the saved level reached)")
-        ->check(CLI::Range(1, game::GameData::MAX_LEVEL));
+        ->check(CLI::Range(1, game::GameData::MAX_LEVEL).description(""))
+        ->type_name("N");
     app.add_flag("--autoplay", autoplay, "Let the player bot play level after level");
     app.add_flag("--render-test", renderTest, "Show the renderer's test scene instead of the game");
     app.set_version_flag("--version", std::string("drainfall ") + game::VersionText(),

@@ -45,9 +45,10 @@ int main(int argc, char** argv) {
     platform::Haptics::SetRumbleEnabled(false);
 
     platform::Engine engine;
-    if (render)
+    if (render) {
+        engine.System<platform::Renderer>();
         platform::Renderer::InitOffscreen(540, 960);
-    else
+    } else
         platform::Screen::SetTargetSize(540, 960);
     platform::PublisherSdk::SetInstance(std::make_shared<platform::FakePublisherSdk>(
         platform::FakePublisherSdk::Script{.interstitialShown = false}));
@@ -59,10 +60,11 @@ int main(int argc, char** argv) {
 
     constexpr float FRAME = 1.0f / 60.0f;
     const auto started = std::chrono::steady_clock::now();
-    std::int64_t frames = 0;
+    std::int64_t frames = 0, drawn = 0;
     while (static_cast<int>(bot->reports.size()) < levels && frames < 60LL * 60 * 60 * 4) {
         engine.Step(FRAME);
         ++frames;
+        drawn += render && platform::Renderer::LastFrameStats().renderersDrawn > 0;
     }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -71,9 +73,12 @@ int main(int argc, char** argv) {
     for (const auto& report : bot->reports)
         wins += report.outcome == game::GameState::Win;
     std::printf(
-        "%zu levels (%d won) in %.0f game seconds, %.2f wall seconds%s: %.0f game seconds "
+        "%zu levels (%d won) in %.0f game seconds, %.2f wall seconds: %.0f game seconds "
         "per wall second\n",
-        bot->reports.size(), wins, game, wall, render ? " (drawn)" : "", game / wall);
+        bot->reports.size(), wins, game, wall, game / wall);
+    if (render)
+        std::printf("%lld of %lld frames drawn\n", static_cast<long long>(drawn),
+                    static_cast<long long>(frames));
     if (render)
         platform::Renderer::Shutdown();
     std::filesystem::remove_all(dataDir);

@@ -1,22 +1,27 @@
-// The cost of a stream of balls: a 20 by 40 pool (ground area 800) filled by the level builder
-// with the real templates, under the real cup with its slides.
-//   BM_FreeMarkers    the frame in which a cut frees all 800 markers as pooled balls (spawn,
+// The cost of a stream of balls pouring in its lanes: a pool of ground area N (200, 800, 3,200:
+// that many markers) filled by the level builder with the real templates, under the real cup with
+// its slides, at the game's own solver iterations.
+//   BM_FreeMarkers    the frame in which a cut frees all N markers as pooled balls (spawn,
 //                     re-parent, release, marker destroyed) and the physics step that follows.
-//   BM_FallingFrame   the median engine frame (one 0.02 s physics step, contacts, the cup's
-//                     scoring, tweens) while those balls fall into the cup; /1: the physics
-//                     step alone (with its contact callbacks and the scoring they trigger).
-//   BM_BareFall       the median bare Box2D step of the same bodies and fixtures, balls removed
-//                     as they reach the cup, for comparison in the same run.
+//   BM_FallingFrame   the engine frames (one 0.02 s physics step, contacts, the cup's scoring,
+//                     tweens) from that release frame until every ball is in the cup: the time
+//                     is the median, with the 90th percentile (p90_ms, release frame included)
+//                     and the release frame (release_ms) beside it; /1: the physics step alone
+//                     (with its contact callbacks and the scoring they trigger).
+//   BM_BareFall       the bare Box2D steps of the same bodies, fixtures and lanes, balls removed
+//                     as they reach the cup, for comparison in the same run (median and p90).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "game/actors/Ball.h"
 #include "game/actors/Cup.h"
+#include "game/core/EngineOptions.h"
 #include "game/core/GameData.h"
 #include "game/flow/GameManager.h"
 #include "game/level/LevelCreator.h"
@@ -35,14 +40,40 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr float DT = 0.02f;
-constexpr int MAX_FRAMES = 600;
+constexpr int MAX_FRAMES = 1200;
+// The solver iterations the game's start-up sets.
+constexpr int VELOCITY_ITERATIONS = 5;
+constexpr int POSITION_ITERATIONS = 3;
 
-double Median(std::vector<double> v) {
+/// The value below which a fraction q of the samples lie.
+double Quantile(std::vector<double> v, double q) {
     if (v.empty())
         return 0.0;
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-    return v[v.size() / 2];
+    const auto at = static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(at), v.end());
+    return v[at];
 }
+
+/// Per-iteration figures, averaged over the iterations into the benchmark's counters.
+struct Figures {
+    double p90 = 0.0, frames = 0.0, release = 0.0, inCup = 0.0;
+
+    void Add(benchmark::State& state, const std::vector<double>& steps) {
+        state.SetIterationTime(Quantile(steps, 0.5));
+        p90 += Quantile(steps, 0.9);
+        frames += static_cast<double>(steps.size());
+        release += steps.front();
+    }
+    void Report(benchmark::State& state, bool withRelease) const {
+        const auto avg = benchmark::Counter::kAvgIterations;
+        state.counters["p90_ms"] = benchmark::Counter(p90 * 1e3, avg);
+        state.counters["frames"] = benchmark::Counter(frames, avg);
+        if (withRelease) {
+            state.counters["release_ms"] = benchmark::Counter(release * 1e3, avg);
+            state.counters["inCup"] = benchmark::Counter(inCup, avg);
+        }
+    }
+};
 
 double Seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
@@ -53,7 +84,7 @@ struct Scene {
     game::LevelCreator* creator = nullptr;
     game::Cup* cup = nullptr;
 
-    Scene() {
+    explicit Scene(int area) {
         platform::Physics2D::ResetForTests();
         platform::ObjectPool::ResetForTests();
         game::GameData::ResetForTests();
@@ -62,6 +93,8 @@ struct Scene {
         game::RegisterBallTemplates();
         platform::Random::InitState(1911 + 6);
         game::GameData::level = 6;
+        game::EngineOptions::SetSolverIterations(POSITION_ITERATIONS, VELOCITY_ITERATIONS);
+        game::EngineOptions::SetContinuousCollision(false);  // as the game's start-up sets it
 
         platform::GameObject* cupObject = platform::Instantiate(game::CUP_TEMPLATE);
         cupObject->transform()->SetPosition({0.0f, game::CUP_Y, 0.0f});
@@ -80,8 +113,9 @@ struct Scene {
         platform::GameObject* pool =
             platform::Instantiate(creator->levelSegment_prefab, creator->transform());
         creator->currentLevelSegment = pool->GetComponent<game::LevelSegment>();
-        const std::vector<glm::vec3> outline{
-            {10, 0, -20}, {10, 0, 20}, {-10, 0, 20}, {-10, 0, -20}};
+        // As wide as the level's pools, as deep as the area asks.
+        const float z = static_cast<float>(area) / 40.0f;
+        const std::vector<glm::vec3> outline{{10, 0, -z}, {10, 0, z}, {-10, 0, z}, {-10, 0, -z}};
         creator->CreateFence(outline);
         creator->currentLevelSegment->UpdateGround(creator->fences);
         creator->SpawnBalls();
@@ -115,7 +149,7 @@ struct Scene {
 
 void BM_FreeMarkers(benchmark::State& state) {
     for (auto _ : state) {
-        Scene scene;
+        Scene scene(static_cast<int>(state.range(0)));
         const auto start = Clock::now();
         scene.FreeMarkers();
         scene.engine.Step(DT);
@@ -124,28 +158,30 @@ void BM_FreeMarkers(benchmark::State& state) {
 }
 
 void BM_FallingFrame(benchmark::State& state) {
+    const bool physicsOnly = state.range(1) == 1;
+    Figures figures;
     for (auto _ : state) {
-        Scene scene;
-        scene.FreeMarkers();
+        Scene scene(static_cast<int>(state.range(0)));
+        const int released = static_cast<int>(scene.creator->placeholders.size());
         std::vector<double> frames;
-        const int released = 800;
         for (int f = 0; f < MAX_FRAMES && game::GameData::ballsInCup < released; ++f) {
             const auto start = Clock::now();
-            if (state.range(0) == 1)
+            if (f == 0)
+                scene.FreeMarkers();
+            if (physicsOnly)
                 scene.engine.System<platform::PhysicsWorld>().FixedStep(DT);
             else
                 scene.engine.Step(DT);
             frames.push_back(Seconds(start, Clock::now()));
         }
-        state.SetIterationTime(Median(frames));
-        state.counters["frames"] = static_cast<double>(frames.size());
-        state.counters["inCup"] = game::GameData::ballsInCup;
+        figures.Add(state, frames);
+        figures.inCup += game::GameData::ballsInCup;
     }
+    figures.Report(state, true);
 }
 
 // ---- the same bodies in bare Box2D ----------------------------------------------------------
 
-constexpr std::uint16_t BALL_BIT = 1u << game::LAYER_BALL;
 constexpr std::uint16_t CUP_BIT = 1u << game::LAYER_CUP;
 
 struct Catcher final : b2ContactListener {
@@ -159,15 +195,17 @@ struct Catcher final : b2ContactListener {
 };
 
 void BM_BareFall(benchmark::State& state) {
+    Figures figures;
     for (auto _ : state) {
         // Where the markers of the same pool are.
         std::vector<b2Vec2> starts;
         {
-            Scene scene;
+            Scene scene(static_cast<int>(state.range(0)));
             for (const auto& marker : scene.creator->placeholders)
                 starts.push_back({marker->position().x, marker->position().y});
         }
         b2World world({0.0f, -9.81f});
+        world.SetContinuousPhysics(false);
         Catcher catcher;
         world.SetContactListener(&catcher);
         const auto fixed = [&](b2Vec2 at, float angle, b2Shape& shape, bool sensor) {
@@ -179,13 +217,13 @@ void BM_BareFall(benchmark::State& state) {
             fd.isSensor = sensor;
             fd.friction = 0.4f;  // the engine's friction
             fd.filter.categoryBits = CUP_BIT;
-            fd.filter.maskBits = BALL_BIT;
+            fd.filter.maskBits = 0xffff;
             world.CreateBody(&def)->CreateFixture(&fd);
         };
         // The slides, the cup's mouth and the drain, as the cup template places them.
         for (float side : {-1.0f, 1.0f}) {
-            const b2Vec2 high{side * 19.0f, game::CUP_Y + 10.0f};
-            const b2Vec2 low{side * 4.3f, game::CUP_Y + 3.2f};
+            const b2Vec2 high{side * 19.0f, game::CUP_Y + 14.0f};
+            const b2Vec2 low{side * 4.3f, game::CUP_Y + 1.5f};
             const b2Vec2 along = low - high;
             b2PolygonShape bar;
             bar.SetAsBox(along.Length() / 2, 0.25f);
@@ -198,6 +236,11 @@ void BM_BareFall(benchmark::State& state) {
         drain.SetAsBox(60.0f, 1.0f);
         fixed({0.0f, game::CUP_Y - 14.0f}, 0.0f, drain, true);
         for (b2Vec2 p : starts) {
+            // The lane the game gives a ball released there (game/actors/Ball.cpp).
+            const auto cx = static_cast<int>(std::floor(p.x / (2.0f * game::BALL_RADIUS)));
+            const auto cy = static_cast<int>(std::floor(p.y / (2.0f * game::BALL_RADIUS)));
+            const int lane = ((cx + 2 * cy) % 3 + 3) % 3;
+            const auto laneBit = static_cast<std::uint16_t>(1u << lane);
             b2BodyDef def;
             def.type = b2_dynamicBody;
             def.position = p;
@@ -208,16 +251,15 @@ void BM_BareFall(benchmark::State& state) {
             fd.shape = &circle;
             fd.density = 1.0f;
             fd.friction = 0.4f;
-            fd.filter.categoryBits = BALL_BIT;
-            fd.filter.maskBits = CUP_BIT;
+            fd.filter.categoryBits = laneBit;
+            fd.filter.maskBits = CUP_BIT | laneBit;
             world.CreateBody(&def)->CreateFixture(&fd);
         }
         std::vector<double> steps;
         std::size_t left = starts.size();
         for (int f = 0; f < MAX_FRAMES && left > 0; ++f) {
             const auto start = Clock::now();
-            world.Step(DT, platform::Physics2D::velocityIterations,
-                       platform::Physics2D::positionIterations);
+            world.Step(DT, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
             std::sort(catcher.caught.begin(), catcher.caught.end());
             catcher.caught.erase(std::unique(catcher.caught.begin(), catcher.caught.end()),
                                  catcher.caught.end());
@@ -227,19 +269,34 @@ void BM_BareFall(benchmark::State& state) {
             catcher.caught.clear();
             steps.push_back(Seconds(start, Clock::now()));
         }
-        state.SetIterationTime(Median(steps));
-        state.counters["frames"] = static_cast<double>(steps.size());
+        figures.Add(state, steps);
+        figures.inCup += static_cast<double>(starts.size() - left);
     }
+    figures.Report(state, true);
 }
 
 }  // namespace
 
-BENCHMARK(BM_FreeMarkers)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_FallingFrame)
-    ->Arg(0)
-    ->Arg(1)
+BENCHMARK(BM_FreeMarkers)
+    ->ArgName("balls")
+    ->Arg(200)
+    ->Arg(800)
+    ->Arg(3200)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
-BENCHMARK(BM_BareFall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FallingFrame)
+    ->ArgNames({"balls", "physics"})
+    ->ArgsProduct({{200, 800, 3200}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_BareFall)
+    ->ArgName("balls")
+    ->Arg(200)
+    ->Arg(800)
+    ->Arg(3200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK_MAIN();

@@ -1,7 +1,7 @@
-// 2D physics costs: 800 balls released over a funnel into a box, stepped by the wrapper and by
-// bare Box2D with the same bodies and fixtures; ray casts and circle overlaps among 40 fences.
-// The step benchmarks report the mean time of one 0.02 s step over the first 5 s after the
-// release (falling, funnelling, piling up), rebuilt for every repetition.
+// 2D physics costs: N balls (200, 800, 3,200) released over a funnel into a box, stepped by the
+// wrapper and by bare Box2D with the same bodies and fixtures; ray casts and circle overlaps among
+// 40 fences. The step benchmarks report the mean time of one 0.02 s step over the first 5 s after
+// the release (falling, funnelling, piling up), rebuilt for every repetition.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/BoxCollider2D.h"
@@ -22,7 +23,6 @@ namespace {
 
 using platform::Physics2D;
 
-constexpr int BALLS = 800;
 constexpr int STEPS = 250;
 constexpr float DT = 0.02f;
 constexpr int BALL_LAYER = 9;
@@ -50,7 +50,7 @@ b2Vec2 BallStart(int i) {
 
 // ---- bare Box2D --------------------------------------------------------------------------
 
-std::unique_ptr<b2World> BareWorld(bool ballsCollide) {
+std::unique_ptr<b2World> BareWorld(int balls, bool ballsCollide) {
     auto world = std::make_unique<b2World>(b2Vec2{0.0f, -9.81f});
     for (const Wall& w : Walls()) {
         b2BodyDef def;
@@ -63,7 +63,7 @@ std::unique_ptr<b2World> BareWorld(bool ballsCollide) {
         fd.friction = 0.4f;
         world->CreateBody(&def)->CreateFixture(&fd);
     }
-    for (int i = 0; i < BALLS; ++i) {
+    for (int i = 0; i < balls; ++i) {
         b2BodyDef def;
         def.type = b2_dynamicBody;
         def.position = BallStart(i);
@@ -84,9 +84,10 @@ std::unique_ptr<b2World> BareWorld(bool ballsCollide) {
 }
 
 void BM_BareBox2DStep(benchmark::State& state) {
-    const bool collide = state.range(0) != 0;
+    const int balls = static_cast<int>(state.range(0));
+    const bool collide = state.range(1) != 0;
     for (auto _ : state) {
-        auto world = BareWorld(collide);
+        auto world = BareWorld(balls, collide);
         const auto start = std::chrono::steady_clock::now();
         for (int s = 0; s < STEPS; ++s)
             world->Step(DT, Physics2D::velocityIterations, Physics2D::positionIterations);
@@ -116,7 +117,7 @@ struct WrapperScene {
     platform::GameObject* spinner = nullptr;
     std::vector<Listener*> listeners;
 
-    explicit WrapperScene(bool ballsCollide) {
+    WrapperScene(int balls, bool ballsCollide) {
         Physics2D::ResetForTests();
         if (!ballsCollide)
             Physics2D::IgnoreLayerCollision(BALL_LAYER, BALL_LAYER);
@@ -130,7 +131,7 @@ struct WrapperScene {
         // The balls hang under the cup, as released balls do in the game.
         cup = platform::GameObject::Create("cup");
         spinner = platform::GameObject::Create("spinner");
-        for (int i = 0; i < BALLS; ++i) {
+        for (int i = 0; i < balls; ++i) {
             auto* g = platform::GameObject::Create("ball", cup->transform());
             g->layer = BALL_LAYER;
             const b2Vec2 p = BallStart(i);
@@ -144,14 +145,15 @@ struct WrapperScene {
     ~WrapperScene() { Physics2D::ResetForTests(); }
 };
 
-// range(0): balls collide with each other; range(1): 0 the physics step alone, 1 a whole
-// engine frame (one fixed step with contact callbacks, FixedUpdate, Update), 2 a frame in
+// range(0): the balls; range(1): balls collide with each other; range(2): 0 the physics step alone,
+// 1 a whole engine frame (one fixed step with contact callbacks, FixedUpdate, Update), 2 a frame in
 // which some other transform moves too, so that every body's pose is compared.
 void BM_WrapperStep(benchmark::State& state) {
-    const bool collide = state.range(0) != 0;
-    const int mode = static_cast<int>(state.range(1));
+    const int balls = static_cast<int>(state.range(0));
+    const bool collide = state.range(1) != 0;
+    const int mode = static_cast<int>(state.range(2));
     for (auto _ : state) {
-        WrapperScene scene(collide);
+        WrapperScene scene(balls, collide);
         auto& world = scene.engine.System<platform::PhysicsWorld>();
         const auto start = std::chrono::steady_clock::now();
         for (int s = 0; s < STEPS; ++s) {
@@ -231,19 +233,18 @@ void BM_OverlapCircleAmong40Fences(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_BareBox2DStep)
-    ->ArgName("ballsCollide")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"balls", "ballsCollide"})
+    ->ArgsProduct({{200, 800, 3200}, {0, 1}})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WrapperStep)
-    ->ArgNames({"ballsCollide", "mode"})
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({0, 2})
-    ->Args({1, 0})
-    ->Args({1, 1})
+    ->ArgNames({"balls", "ballsCollide", "mode"})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (int balls : {200, 800, 3200})
+            for (auto [collide, mode] : {std::pair{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}})
+                b->Args({balls, collide, mode});
+    })
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

@@ -1,5 +1,9 @@
-// One cut of a generated pool with 800 ball markers and 5 fish: the split, both candidate
-// rings, the fish tests, the drain, the ground rebuild and the marker test.
+// One cut of a generated pool with N ball markers (200, 800, 3,200) and 5 fish: the split, both
+// candidate rings, the fish tests, the drain, the ground rebuild, the marker test, and the freed
+// markers turned into balls from the game's own templates and pool, as in play.
+//   BM_Cut/markers/0   the cut call alone
+//   BM_Cut/markers/1   the cut and the frame it ends in (one physics step with the freed balls)
+//   BM_MarkerTest      the marker test alone: N point tests against the pool's outline
 #include <benchmark/benchmark.h>
 
 #include <utility>
@@ -11,15 +15,17 @@
 #include "game/level/LevelCreator.h"
 #include "game/level/LevelSegment.h"
 #include "game/level/PolygonGenerator.h"
+#include "game/scenes/BallTemplates.h"
+#include "game/scenes/CoreTemplates.h"
 #include "game/scenes/LevelTemplates.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/ObjectPool.h"
 
 namespace {
 
-constexpr int MARKERS = 800;
 constexpr int FISH = 5;
 
 struct Pool {
@@ -28,7 +34,7 @@ struct Pool {
 };
 
 /// A fresh generated pool with its markers, and fish on the side of the chord that stays.
-Pool Build(game::LevelCreator& creator, game::Fence& placeholder, int seed) {
+Pool Build(game::LevelCreator& creator, game::Fence& placeholder, int seed, int markers) {
     platform::Random::InitState(seed);
     platform::GameObject* object =
         platform::Instantiate(creator.levelSegment_prefab, creator.transform());
@@ -55,11 +61,14 @@ Pool Build(game::LevelCreator& creator, game::Fence& placeholder, int seed) {
             placeholder.SetPoints(p1, p2);
         }
     }
-    for (int i = 0; i < MARKERS; ++i) {
-        auto* marker = platform::GameObject::Create("Marker", segment.transform());
-        marker->transform()->SetPosition(segment.GetRandomPointInsidePolygon());
+    // The markers as the level builder places them, and the pooled balls they may become.
+    for (int i = 0; i < markers; ++i) {
+        platform::GameObject* marker =
+            platform::Instantiate(creator.placeholder_prefab, segment.GetRandomPointInsidePolygon(),
+                                  glm::quat{1, 0, 0, 0}, segment.transform());
         creator.placeholders.emplace_back(marker->transform());
     }
+    platform::ObjectPool::Register(creator.ball_prefabs.front(), markers);
     const glm::vec3 p1 = placeholder.point1, p2 = placeholder.point2;
     while (static_cast<int>(creator.fishes.size()) < FISH) {
         const glm::vec3 at = segment.GetRandomPointInsidePolygon();
@@ -80,17 +89,24 @@ platform::Template FishTemplate() {
 
 /// A level creator with the real pool and fence templates, and the drawn line's placeholder.
 std::pair<game::LevelCreator*, game::Fence*> MakeBuilder() {
+    game::RegisterSoundManagerTemplate();
     game::RegisterLevelTemplates();
+    game::RegisterBallTemplates();
     auto* creator =
         platform::GameObject::Create("LevelCreator")->AddComponent<game::LevelCreator>();
     creator->levelSegment_prefab = platform::Resources::Load(game::LEVEL_SEGMENT_TEMPLATE);
     creator->fence_prefab = platform::Resources::Load(game::FENCE_TEMPLATE);
     creator->fish_static_prefabs.push_back(FishTemplate());
+    creator->ball_prefabs = game::LevelBallTemplates();
+    creator->placeholder_prefab = platform::Resources::Load(game::BALL_MARKER_TEMPLATE);
     return {creator, platform::GameObject::Create("Placeholder")->AddComponent<game::Fence>()};
 }
 
-void BM_ConnectOnAGeneratedPool(benchmark::State& state) {
+void BM_Cut(benchmark::State& state) {
+    const int markers = static_cast<int>(state.range(0));
+    const bool withFrame = state.range(1) != 0;
     platform::Log::SetStderrEnabled(false);
+    platform::ObjectPool::ResetForTests();
     platform::Engine engine;
     auto [creator, placeholder] = MakeBuilder();
     game::GameData::state = game::GameState::Playing;
@@ -102,9 +118,12 @@ void BM_ConnectOnAGeneratedPool(benchmark::State& state) {
         state.PauseTiming();
         Pool pool;
         while (!pool.fence1)
-            pool = Build(*creator, *placeholder, ++seed);
+            pool = Build(*creator, *placeholder, ++seed, markers);
+        engine.Step(0.0f);
         state.ResumeTiming();
         const bool cut = creator->Connect(*pool.fence1, *pool.fence2, *placeholder);
+        if (withFrame)
+            engine.Step(0.02f);
         state.PauseTiming();
         if (!cut || game::GameData::state != game::GameState::Playing)
             state.SkipWithError("the cut did not keep the fish side");
@@ -115,17 +134,20 @@ void BM_ConnectOnAGeneratedPool(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ConnectOnAGeneratedPool)
+BENCHMARK(BM_Cut)
+    ->ArgNames({"markers", "frame"})
+    ->ArgsProduct({{200, 800, 3200}, {0, 1}})
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(200)
+    ->Iterations(50)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-/// The marker test of a cut alone: 800 point tests against the pool's outline.
+/// The marker test of a cut alone: N point tests against the pool's outline.
 void BM_MarkerTest(benchmark::State& state) {
+    platform::ObjectPool::ResetForTests();
     platform::Engine engine;
     auto [creator, placeholder] = MakeBuilder();
-    Build(*creator, *placeholder, 7);
+    Build(*creator, *placeholder, 7, static_cast<int>(state.range(0)));
     const platform::PolygonCollider2D& ground = *creator->currentLevelSegment->groundCollider2D;
     for (auto _ : state) {
         int outside = 0;
@@ -136,7 +158,12 @@ void BM_MarkerTest(benchmark::State& state) {
         benchmark::DoNotOptimize(outside);
     }
 }
-BENCHMARK(BM_MarkerTest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MarkerTest)
+    ->ArgName("markers")
+    ->Arg(200)
+    ->Arg(800)
+    ->Arg(3200)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,4 +1,5 @@
-// Tween engine costs: one frame of many running tweens, and making and finishing tweens.
+// Tween engine costs: one frame of N running tweens, and making and finishing N tweens a frame
+// (N: 200, 800, 3,200).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -10,10 +11,10 @@
 namespace {
 
 constexpr float FRAME = 1.0f / 60.0f;
-constexpr int COUNT = 10000;
 
-// 10,000 endless float tweens with the default ease: the tween system's own cost per frame.
-void BM_Advance10000FloatTweens(benchmark::State& state) {
+// Endless float tweens with the default ease: the tween system's own cost per frame.
+void BM_AdvanceFloatTweens(benchmark::State& state) {
+    const int COUNT = static_cast<int>(state.range(0));
     platform::Engine engine;
     std::vector<float> values(COUNT, 0.0f);
     for (int i = 0; i < COUNT; ++i) {
@@ -28,10 +29,11 @@ void BM_Advance10000FloatTweens(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * COUNT);
 }
-BENCHMARK(BM_Advance10000FloatTweens)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdvanceFloatTweens)->Arg(200)->Arg(800)->Arg(3200)->Unit(benchmark::kMicrosecond);
 
-// 10,000 objects each moving under a tween that targets its transform (target checks included).
-void BM_Advance10000TransformMoves(benchmark::State& state) {
+// Objects each moving under a tween that targets its transform (target checks included).
+void BM_AdvanceTransformMoves(benchmark::State& state) {
+    const int COUNT = static_cast<int>(state.range(0));
     platform::Engine engine;
     for (int i = 0; i < COUNT; ++i) {
         auto* t = platform::GameObject::Create("o")->transform();
@@ -44,12 +46,12 @@ void BM_Advance10000TransformMoves(benchmark::State& state) {
         engine.Step(FRAME);
     state.SetItemsProcessed(state.iterations() * COUNT);
 }
-BENCHMARK(BM_Advance10000TransformMoves)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdvanceTransformMoves)->Arg(200)->Arg(800)->Arg(3200)->Unit(benchmark::kMicrosecond);
 
-// 1,000 one-frame tweens made and finished every frame: the pool keeps this allocation-free.
-void BM_Make1000TweensPerFrame(benchmark::State& state) {
+// One-frame tweens made and finished every frame: the pool keeps this allocation-free.
+void BM_MakeTweensPerFrame(benchmark::State& state) {
     platform::Engine engine;
-    std::vector<float> values(1000, 0.0f);
+    std::vector<float> values(static_cast<std::size_t>(state.range(0)), 0.0f);
     for (auto _ : state) {
         for (float& v : values) {
             float* p = &v;
@@ -57,9 +59,9 @@ void BM_Make1000TweensPerFrame(benchmark::State& state) {
         }
         engine.Step(FRAME);
     }
-    state.SetItemsProcessed(state.iterations() * 1000);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_Make1000TweensPerFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MakeTweensPerFrame)->Arg(200)->Arg(800)->Arg(3200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,10 +1,14 @@
 #include "game/actors/Ball.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/actors/Cup.h"
 #include "game/audio/SoundManager.h"
 #include "game/flow/GameManager.h"
 #include "game/meta/KeyCollectable.h"
 #include "platform/base/Random.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
@@ -108,6 +112,16 @@ void Ball::OutOfBorder() {
             ballInWater->SetActive(false);
     }
     if (rigidbody2D) {
+        if (!laneLayers.empty()) {
+            // Cells a ball across, numbered so that the cells around any one take the others.
+            const glm::vec3 at = transform()->position();
+            const float cell = collider ? std::max(0.05f, 2.0f * collider->radius()) : 1.0f;
+            const auto cx = static_cast<long>(std::floor(at.x / cell));
+            const auto cy = static_cast<long>(std::floor(at.y / cell));
+            const auto lanes = static_cast<long>(laneLayers.size());
+            gameObject()->layer =
+                laneLayers[static_cast<std::size_t>(((cx + 2 * cy) % lanes + lanes) % lanes)];
+        }
         rigidbody2D->SetSimulated(true);
         rigidbody2D->WakeUp();
     }

@@ -14,6 +14,7 @@
 // Main thread only.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/base/Color.h"
@@ -77,6 +78,9 @@ class Ball : public platform::Behaviour {
     /// The ball's shadow, switched on when a ball of a value other than 1 is released.
     platform::Ref<platform::GameObject> shadow;
     bool isOut = false;
+    /// The layers of the stream's lanes (set by the template): on release the ball takes the
+    /// one its release point picks, so that neighbours in the pool fall in different lanes.
+    std::span<const int> laneLayers;
     /// The ball belongs to the object pool: Destroy despawns it.
     bool isNormal = false;
     platform::Ref<platform::GameObject> ballInWater;

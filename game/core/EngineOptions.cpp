@@ -15,6 +15,9 @@ int EngineOptions::PositionIterations() {
 int EngineOptions::VelocityIterations() {
     return platform::Physics2D::velocityIterations;
 }
+void EngineOptions::SetContinuousCollision(bool on) {
+    platform::Physics2D::continuousCollision = on;
+}
 void EngineOptions::SetTweenSmoothFrameTime(bool smooth) {
     platform::Tween::SetSmoothFrameTime(smooth);
 }

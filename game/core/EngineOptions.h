@@ -13,6 +13,9 @@ class EngineOptions final {
     static void SetSolverIterations(int positionIterations, int velocityIterations);
     static int PositionIterations();
     static int VelocityIterations();
+    /// Continuous collision of the physics step (off: a ball never falls farther than its own
+    /// size in one step, so the slides hold it without it).
+    static void SetContinuousCollision(bool on);
 
     /// Whether tweens advance by a smoothed frame time.
     static void SetTweenSmoothFrameTime(bool smooth);

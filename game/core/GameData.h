@@ -62,6 +62,8 @@ class GameData final {
     /// Diamonds picked up in the pool during this level, kept apart from diamondsInLevel (which
     /// each cut rewrites) and paid with it.
     static inline std::int32_t diamondsPickedUp = 0;
+    /// What the win banks without a video: the level's share and the diamonds picked up.
+    static std::int32_t DiamondsEarnedInLevel() { return diamondsInLevel + diamondsPickedUp; }
     static inline std::int32_t scoreInLevel = 0;
     static inline std::int32_t starsInLevel = 0;
     /// Running score of a run of wins; cleared by Reset after any other outcome.

@@ -172,6 +172,7 @@ BallType* BallRoot(GameObject* root, std::int32_t value) {
     circle->SetRadius(BALL_RADIUS);
     ball->rigidbody2D = body;
     ball->collider = circle;
+    ball->laneLayers = BALL_LANE_LAYERS;
     return ball;
 }
 
@@ -440,11 +441,12 @@ GameObject* BuildCup(Transform* parent) {
     cup->jauge = gauge;
     cup->jaugeFill = fill->transform();
 
-    // From beyond the screen's edges over the rim into the mouth.
-    AddSlide(root->transform(), "SlideLeft", {-19.0f, 10.0f},
-             {-CUP_MOUTH_HALF + 0.7f, CUP_TOP + 0.2f});
-    AddSlide(root->transform(), "SlideRight", {19.0f, 10.0f},
-             {CUP_MOUTH_HALF - 0.7f, CUP_TOP + 0.2f});
+    // From beyond the screen's edges, steep enough that a piled stream keeps flowing, into the
+    // mouth below the rim, so that the balls of both slides pour straight into the cup.
+    AddSlide(root->transform(), "SlideLeft", {-19.0f, 14.0f},
+             {-CUP_MOUTH_HALF + 0.7f, CUP_TOP - 1.5f});
+    AddSlide(root->transform(), "SlideRight", {19.0f, 14.0f},
+             {CUP_MOUTH_HALF - 0.7f, CUP_TOP - 1.5f});
 
     GameObject* drain = Child("Drain", root->transform(), {0.0f, -14.0f, 0.0f});
     drain->layer = LAYER_CUP;
@@ -458,11 +460,12 @@ GameObject* BuildCup(Transform* parent) {
 }  // namespace
 
 void ApplyBallLayerCollisions() {
-    for (int layer = 0; layer < 32; ++layer) {
-        const bool ignores = layer != LAYER_CUP;
-        if (platform::Physics2D::GetIgnoreLayerCollision(LAYER_BALL, layer) != ignores)
-            platform::Physics2D::IgnoreLayerCollision(LAYER_BALL, layer, ignores);
-    }
+    for (int lane : BALL_LANE_LAYERS)
+        for (int layer = 0; layer < 32; ++layer) {
+            const bool ignores = layer != LAYER_CUP && layer != lane;
+            if (platform::Physics2D::GetIgnoreLayerCollision(lane, layer) != ignores)
+                platform::Physics2D::IgnoreLayerCollision(lane, layer, ignores);
+        }
 }
 
 std::vector<platform::Template> LevelBallTemplates() {

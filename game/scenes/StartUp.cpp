@@ -19,6 +19,7 @@ void StartUp() {
     if (main)
         platform::DontDestroyOnLoad(main->gameObject());
     EngineOptions::SetSolverIterations(3, 5);
+    EngineOptions::SetContinuousCollision(false);
     EngineOptions::SetTweenSmoothFrameTime(true);
     EngineOptions::InitTweens();
     GameData::Init();

@@ -115,8 +115,7 @@ void WinCanvas::Hide() {
 void WinCanvas::UpdateLabel() {
     WinCanvas* screen = Instance.get();
     if (platform::Text* text = screen ? screen->label.get() : nullptr)
-        text->text = fmt::format(
-            "GET  {}", platform::Mathf::RoundToInt(static_cast<float>(GameData::diamondsInLevel)));
+        text->text = fmt::format("GET  {}", GameData::DiamondsEarnedInLevel());
 }
 
 bool WinCanvas::CheckIfCupIsActive() const {
@@ -185,8 +184,7 @@ void WinCanvas::OnClickNext() {
         return;
     _acting = true;
     PlayClick();
-    GameData::diamonds(GameData::diamonds() +
-                       platform::Mathf::RoundToInt(static_cast<float>(GameData::diamondsInLevel)));
+    GameData::diamonds(GameData::diamonds() + GameData::DiamondsEarnedInLevel());
     GoOn();
 }
 
@@ -212,9 +210,11 @@ void WinCanvas::OnClickNextRV() {
             screen->_acting = false;
             return;
         }
+        // The video multiplies the level's share; diamonds picked up in the pool come on top.
         GameData::diamonds(GameData::diamonds() +
                            platform::Mathf::RoundToInt(
-                               GameData::bonus * static_cast<float>(GameData::diamondsInLevel)));
+                               GameData::bonus * static_cast<float>(GameData::diamondsInLevel)) +
+                           GameData::diamondsPickedUp);
         screen->GoOn();
     });
 }

@@ -125,13 +125,22 @@ bool Collider2D::OverlapPoint(glm::vec2 worldPoint) const {
 }
 
 bool Collider2D::WorldToLocal(glm::vec2 world, glm::vec2& local) const {
-    const glm::mat4 m = transform()->localToWorldMatrix();
-    const float a = m[0][0], b = m[1][0], c = m[0][1], d = m[1][1];
-    const float det = a * d - b * c;
-    if (std::fabs(det) < 1e-12f)
+    const std::uint64_t stamp = transform()->HierarchyStamp();
+    if (stamp != inverseStamp_) {
+        const glm::mat4 m = transform()->localToWorldMatrix();
+        const float a = m[0][0], b = m[1][0], c = m[0][1], d = m[1][1];
+        const float det = a * d - b * c;
+        singular_ = std::fabs(det) < 1e-12f;
+        linear_ = {a, b, c, d};
+        det_ = det;
+        origin_ = {m[3][0], m[3][1]};
+        inverseStamp_ = stamp;
+    }
+    if (singular_)
         return false;
-    const glm::vec2 q = world - glm::vec2{m[3][0], m[3][1]};
-    local = {(d * q.x - b * q.y) / det, (-c * q.x + a * q.y) / det};
+    const glm::vec2 q = world - origin_;
+    const float a = linear_.x, b = linear_.y, c = linear_.z, d = linear_.w;
+    local = {(d * q.x - b * q.y) / det_, (-c * q.x + a * q.y) / det_};
     return true;
 }
 

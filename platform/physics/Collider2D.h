@@ -13,6 +13,7 @@
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "platform/physics/Bounds.h"
 #include "platform/scene/Component.h"
@@ -113,6 +114,13 @@ class Collider2D : public Behaviour {
     glm::vec2 offset_{0.0f};
     std::uint32_t worldSlot_ = NO_SLOT;
     bool live_ = false;  // between OnEnable and OnDisable
+    // The transform's x-y part, kept while its HierarchyStamp stays the same: a cut tests
+    // hundreds of points against one collider.
+    mutable std::uint64_t inverseStamp_ = ~0ull;
+    mutable glm::vec4 linear_{0.0f};  // a, b, c, d of the matrix (a b; c d)
+    mutable float det_ = 1.0f;
+    mutable glm::vec2 origin_{0.0f};
+    mutable bool singular_ = false;
 };
 
 }  // namespace platform

@@ -34,6 +34,7 @@ glm::vec2 CastEnd(glm::vec2 origin, glm::vec2 direction, float distance) {
 glm::vec2 Physics2D::gravity{0.0f, -9.81f};
 int Physics2D::velocityIterations = 8;
 int Physics2D::positionIterations = 3;
+bool Physics2D::continuousCollision = true;
 bool Physics2D::queriesHitTriggers = true;
 bool Physics2D::queriesStartInColliders = true;
 bool Physics2D::autoSyncTransforms = true;
@@ -122,6 +123,7 @@ void Physics2D::ResetForTests() {
     gravity = {0.0f, -9.81f};
     velocityIterations = 8;
     positionIterations = 3;
+    continuousCollision = true;
     queriesHitTriggers = true;
     queriesStartInColliders = true;
     autoSyncTransforms = true;

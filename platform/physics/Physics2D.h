@@ -49,6 +49,11 @@ class Physics2D final {
     /// Solver iterations per step; 8 and 3 by default. Read at every step.
     static int velocityIterations;
     static int positionIterations;
+    /// Whether fast dynamic bodies are kept from passing through fixed colliders between two
+    /// steps (continuous collision, time of impact); true by default. Read at every step. Off
+    /// suits bodies that never move more than their own size plus a collider's thickness in
+    /// one step.
+    static bool continuousCollision;
     /// Whether queries report triggers; true by default.
     static bool queriesHitTriggers;
     /// Whether a ray or line cast that starts inside a collider reports it as a hit at distance

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <list>
 #include <unordered_map>
 
 #include "platform/render/RenderTexture.h"
@@ -261,7 +262,9 @@ void Batch::Sprite(const Texture* texture, Rect uv, Rect dst, Color color, bool 
         return;
     const int w = static_cast<int>(std::lround(dst.width));
     const int h = static_cast<int>(std::lround(dst.height));
-    if (texture && w > 0 && h > 0) {
+    // Pre-tinted copies are the software renderer's fast path; a GPU renderer tints in its
+    // vertex colours, and its quads of one texture batch into one draw.
+    if (texture && w > 0 && h > 0 && g_device.software) {
         if (SurfaceTexture* tinted = TintedCopy(texture, uv, w, h, color, flipX, flipY)) {
             if (SDL_Texture* native = tinted->Native()) {
                 Flush();
@@ -311,7 +314,8 @@ namespace {
 
 constexpr int TINT_MAX_SIDE = 160;
 constexpr int TINT_NEW_PER_FRAME = 64;
-constexpr std::size_t TINT_CAPACITY = 2048;
+// Pixels of copies kept (each also has its device texture); the least recently drawn go first.
+constexpr std::size_t TINT_BUDGET_BYTES = 4u << 20;
 
 struct TintKey {
     std::uint64_t texture;
@@ -336,11 +340,28 @@ struct TintKeyHash {
 struct TintEntry {
     std::unique_ptr<SurfaceTexture> texture;
     std::int64_t lastFrame = 0;
+    std::list<TintKey>::iterator use;  // its place in the use order
 };
 
-std::unordered_map<TintKey, TintEntry, TintKeyHash>& TintCache() {
-    static auto* cache = new std::unordered_map<TintKey, TintEntry, TintKeyHash>();
-    return *cache;
+struct TintState {
+    std::unordered_map<TintKey, TintEntry, TintKeyHash> entries;
+    std::list<TintKey> uses;  // most recently drawn first
+    std::size_t bytes = 0;
+
+    void Clear() {
+        entries.clear();
+        uses.clear();
+        bytes = 0;
+    }
+};
+
+TintState& Tints() {
+    static auto* state = new TintState();
+    return *state;
+}
+
+std::size_t BytesOf(int w, int h) {
+    return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
 }
 int g_newThisFrame = 0;
 
@@ -380,7 +401,11 @@ void TintCacheNewFrame() {
 }
 
 void ClearTintCache() {
-    TintCache().clear();
+    Tints().Clear();
+}
+
+std::size_t TintCacheBytes() {
+    return Tints().bytes;
 }
 
 SurfaceTexture* TintedCopy(const Texture* texture, Rect uv, int w, int h, Color color, bool flipX,
@@ -399,20 +424,26 @@ SurfaceTexture* TintedCopy(const Texture* texture, Rect uv, int w, int h, Color 
                       h,
                       color.ToArgb32(),
                       static_cast<std::uint8_t>((flipX ? 1 : 0) | (flipY ? 2 : 0))};
-    auto& cache = TintCache();
+    TintState& cache = Tints();
     const std::int64_t frame = Time::frameCount();
-    if (auto it = cache.find(key); it != cache.end()) {
+    if (auto it = cache.entries.find(key); it != cache.entries.end()) {
         it->second.lastFrame = frame;
+        cache.uses.splice(cache.uses.begin(), cache.uses, it->second.use);
         return it->second.texture.get();
     }
     if (g_newThisFrame >= TINT_NEW_PER_FRAME)
         return nullptr;
-    ++g_newThisFrame;
-    if (cache.size() >= TINT_CAPACITY) {
-        std::erase_if(cache, [&](auto& kv) { return kv.second.lastFrame < frame - 30; });
-        if (cache.size() >= TINT_CAPACITY)
-            cache.clear();
+    // Room is made from the least recently drawn; copies drawn in this frame stay (the frame's
+    // draws may still wait in the renderer), and when only those are left the cache declines.
+    while (cache.bytes + BytesOf(w, h) > TINT_BUDGET_BYTES && !cache.uses.empty()) {
+        auto oldest = cache.entries.find(cache.uses.back());
+        if (oldest->second.lastFrame >= frame)
+            return nullptr;
+        cache.bytes -= BytesOf(oldest->second.texture->width(), oldest->second.texture->height());
+        cache.entries.erase(oldest);
+        cache.uses.pop_back();
     }
+    ++g_newThisFrame;
 
     const SDL_Surface* src = source->surface();
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -460,9 +491,12 @@ SurfaceTexture* TintedCopy(const Texture* texture, Rect uv, int w, int h, Color 
             row[x] = px;
         }
     }
-    auto& entry = cache[key];
+    auto& entry = cache.entries[key];
     entry.texture = std::make_unique<SurfaceTexture>(out);
     entry.lastFrame = frame;
+    cache.uses.push_front(key);
+    entry.use = cache.uses.begin();
+    cache.bytes += BytesOf(w, h);
     return entry.texture.get();
 }
 

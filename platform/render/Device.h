@@ -119,13 +119,16 @@ class Batch final {
 Batch& FrameBatch();
 
 /// A copy of a texture part scaled to exactly w × h pixels with its colour multiplied in, made
-/// on first use and kept (bounded). Null when the cache declines (too big, or too many new
-/// entries this frame).
+/// on first use and kept within a byte budget, the least recently drawn dropped first. Null when
+/// the cache declines (too big, too many new entries this frame, or the budget is full of
+/// copies drawn this frame).
 SurfaceTexture* TintedCopy(const Texture* texture, Rect uv, int w, int h, Color color, bool flipX,
                            bool flipY);
 /// Starts a new frame for the cache's per-frame creation limit.
 void TintCacheNewFrame();
 void ClearTintCache();
+/// Bytes of pixels the pre-tinted copies hold now (kept within a budget of a few MiB).
+std::size_t TintCacheBytes();
 
 /// Straight-alpha colour to SDL's 8-bit channels.
 std::uint8_t Channel(float v);

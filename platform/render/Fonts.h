@@ -3,6 +3,7 @@
 // Sans), or set with --font. Bold and regular faces come from the same family; a font set by
 // path serves both.
 
+#include <cstddef>
 #include <string>
 
 namespace platform {
@@ -16,6 +17,8 @@ class Fonts final {
     static std::string Path(bool bold = true);
     /// Forgets the glyph caches (their atlases are rebuilt on the next draw).
     static void ClearCache();
+    /// Bytes of pixels the glyph atlases hold now (kept within a budget of a few MiB).
+    static std::size_t CachedPageBytes();
 };
 
 }  // namespace platform

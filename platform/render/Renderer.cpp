@@ -22,6 +22,7 @@ using namespace render_detail;
 
 RenderStats g_stats;
 std::string g_capturePath;
+double g_presentWait = 0.0;             // seconds the last present waited for the swap
 SDL_Texture* g_scaledTarget = nullptr;  // the frame at a set resolution, scaled to the window
 std::uint64_t g_scaledGeneration = 0;
 
@@ -41,7 +42,7 @@ void DrawWorld(const Camera& camera, Batch& batch) {
     struct Item {
         int order;
         float depth;
-        std::size_t index;
+        std::uint64_t enabled;
         RendererComponent* renderer;
     };
     WorldPass pass(camera, batch);
@@ -55,14 +56,14 @@ void DrawWorld(const Camera& camera, Batch& batch) {
         const int layer = r->gameObject()->layer;
         if (layer >= 0 && layer < 32 && !(camera.cullingMask & (1u << layer)))
             continue;
-        items.push_back({r->sortingOrder, pass.ToCamera(r->SortPosition()).z, i, r});
+        items.push_back({r->sortingOrder, pass.ToCamera(r->SortPosition()).z, r->enableOrder(), r});
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.order != b.order)
             return a.order < b.order;
         if (a.depth != b.depth)
             return a.depth > b.depth;
-        return a.index < b.index;
+        return a.enabled < b.enabled;
     });
     for (const Item& item : items)
         item.renderer->Draw(pass);
@@ -132,6 +133,7 @@ bool Renderer::DrawsThisFrame() {
 }
 
 void Renderer::Render() {
+    g_presentWait = 0.0;
     if (!IsReady() || (!g_drawEveryFrame && g_capturePath.empty())) {
         // Nothing to draw into: the recorded list is dropped unseen (rasterising it would cost
         // as much as drawing: a full-screen shade over every headless frame).
@@ -250,12 +252,21 @@ void Renderer::RenderFrame() {
 
 void Renderer::Present() {
     Device& d = CurrentDevice();
+    g_presentWait = 0.0;
     if (!d.renderer)
         return;
+    SDL_RenderFlush(d.renderer);
     if (d.surface)
-        SDL_RenderFlush(d.renderer);
-    else
-        SDL_RenderPresent(d.renderer);
+        return;
+    // The drawing commands are out; what the present takes now is the wait for the swap.
+    const Uint64 start = SDL_GetPerformanceCounter();
+    SDL_RenderPresent(d.renderer);
+    g_presentWait = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                    static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+double Renderer::LastPresentWait() {
+    return g_presentWait;
 }
 
 Color Renderer::ReadPixel(int x, int y) {

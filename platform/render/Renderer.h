@@ -40,6 +40,9 @@ class Renderer final : public EngineSystem {
     static void RenderFrame();
     /// Shows the drawn frame in the window (nothing headless).
     static void Present();
+    /// Seconds the last Present spent waiting for the window's swap, after the frame's drawing
+    /// commands had gone out (0 headless): time that is not the frame's work.
+    static double LastPresentWait();
     /// The colour of one pixel of the last drawn frame; (0, 0) is the bottom-left pixel.
     static Color ReadPixel(int x, int y);
     /// Writes the last drawn frame as PNG; false (logged) on failure.

@@ -128,7 +128,7 @@ int Run(const RunOptions& options) {
             last = now;
             const double begin = Now();
             engine.Step(dt);
-            windowFrameSum += Now() - begin;
+            windowFrameSum += Now() - begin - Renderer::LastPresentWait();
             if (Application::targetFrameRate > 0)
                 SleepUntil(now + 1.0 / Application::targetFrameRate);
         }

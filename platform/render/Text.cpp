@@ -3,14 +3,18 @@
 //
 // A face is (bold, pixel size, outline width). Its glyphs are SDL_ttf's blended (anti-aliased)
 // renderings in white, packed into shelf-filled pages; colour comes from the vertex colour when
-// drawn. Each glyph's picture is SDL_ttf's cell: its top is the face's ascent line, its left the
-// pen position shifted by the glyph's negative bearing, so placing cells at the pen positions
-// reproduces SDL_ttf's own line rendering.
+// drawn. Text is rasterised at scales on a ladder of eighth-octave steps (rounded up), so a label
+// whose scale is tweened reuses a few faces instead of making one per frame; the faces' pages
+// share a budget, and the faces least recently drawn (never one drawn in the current frame) are
+// closed when it is exceeded. Each glyph's picture is SDL_ttf's cell: its top is the face's ascent
+// line, its left the pen position shifted by the glyph's negative bearing, so placing cells at the
+// pen positions reproduces SDL_ttf's own line rendering.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -22,6 +26,7 @@
 #include "platform/render/Device.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/TextLayout.h"
+#include "platform/time/Time.h"
 
 namespace platform {
 namespace {
@@ -29,6 +34,8 @@ namespace {
 using render_detail::SurfaceTexture;
 
 constexpr int PAGE_SIZE = 512;
+constexpr int FIRST_PAGE_MIN = 64;
+constexpr std::size_t PAGE_BUDGET_BYTES = 4u << 20;
 
 struct Glyph {
     int page = -1;
@@ -42,16 +49,24 @@ struct Page {
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
 };
 
+std::size_t PageBytes(const Page& p) {
+    return static_cast<std::size_t>(p.texture->width()) *
+           static_cast<std::size_t>(p.texture->height()) * 4u;
+}
+
 struct Face {
     TTF_Font* font = nullptr;
+    int size = 0;
     int ascent = 0, descent = 0, lineSkip = 0, outline = 0;
     std::unordered_map<char32_t, Glyph> glyphs;
     std::vector<Page> pages;
+    std::int64_t lastFrame = 0;  // the frame it was last laid out in
 };
 
 struct FontState {
     std::string overridePath;
     std::map<std::tuple<bool, int, int>, std::unique_ptr<Face>> faces;
+    std::size_t pageBytes = 0;  // of every face's pages
     bool warned = false;
 };
 
@@ -79,11 +94,38 @@ std::string FindInstalled(bool bold) {
     return {};
 }
 
+void CloseFace(FontState& state, Face& face) {
+    for (const Page& p : face.pages)
+        state.pageBytes -= PageBytes(p);
+    if (face.font)
+        TTF_CloseFont(face.font);
+}
+
+// Closes the least recently drawn faces, never one of this frame, until the pages and
+// `incoming` more bytes fit.
+void KeepWithinBudget(std::size_t incoming = 0) {
+    auto& state = State();
+    const std::int64_t frame = Time::frameCount();
+    while (state.pageBytes + incoming > PAGE_BUDGET_BYTES) {
+        auto oldest = state.faces.end();
+        for (auto it = state.faces.begin(); it != state.faces.end(); ++it)
+            if (it->second->lastFrame < frame && !it->second->pages.empty() &&
+                (oldest == state.faces.end() || it->second->lastFrame < oldest->second->lastFrame))
+                oldest = it;
+        if (oldest == state.faces.end())
+            return;
+        CloseFace(state, *oldest->second);
+        state.faces.erase(oldest);
+    }
+}
+
 Face* GetFace(bool bold, int size, int outline) {
     auto& state = State();
     auto key = std::make_tuple(bold, size, outline);
-    if (auto it = state.faces.find(key); it != state.faces.end())
+    if (auto it = state.faces.find(key); it != state.faces.end()) {
+        it->second->lastFrame = Time::frameCount();
         return it->second.get();
+    }
     if (!EnsureTtf())
         return nullptr;
     const std::string path = Fonts::Path(bold);
@@ -100,6 +142,8 @@ Face* GetFace(bool bold, int size, int outline) {
         TTF_SetFontOutline(font, outline);
     auto face = std::make_unique<Face>();
     face->font = font;
+    face->size = size;
+    face->lastFrame = Time::frameCount();
     face->ascent = TTF_FontAscent(font);
     face->descent = TTF_FontDescent(font);
     face->lineSkip = TTF_FontLineSkip(font);
@@ -137,11 +181,19 @@ const Glyph& GetGlyph(Face& face, char32_t cp) {
                     }
                 if (face.pages.empty() ||
                     face.pages.back().shelfY + argb->h + 1 > face.pages.back().texture->height()) {
-                    const int side = std::max({PAGE_SIZE, argb->w + 2, argb->h + 2});
+                    // A face's first page holds a few dozen glyphs (most labels need no more);
+                    // later pages are full size.
+                    const int first = static_cast<int>(std::bit_ceil(static_cast<unsigned>(
+                        std::clamp(face.size * 6, FIRST_PAGE_MIN, PAGE_SIZE))));
+                    const int side = std::max(
+                        {face.pages.empty() ? first : PAGE_SIZE, argb->w + 2, argb->h + 2});
+                    KeepWithinBudget(static_cast<std::size_t>(side) *
+                                     static_cast<std::size_t>(side) * 4u);
                     SDL_Surface* sheet =
                         SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
                     SDL_FillRect(sheet, nullptr, 0x00ffffffu);
                     face.pages.push_back({std::make_unique<SurfaceTexture>(sheet), 0, 0, 0});
+                    State().pageBytes += PageBytes(face.pages.back());
                 }
                 Page& p = face.pages.back();
                 SDL_Rect dst{p.shelfX, p.shelfY, argb->w, argb->h};
@@ -270,6 +322,13 @@ struct Line {
     int lineSkip = 0;
 };
 
+// The scale text is rasterised at: the nearest step of 2^(1/8) at or above the asked one, so
+// that glyphs are never enlarged and whole powers of two are exact.
+float RasterScale(float scale) {
+    const float steps = std::ceil(std::log2(scale) * 8.0f - 1e-3f);
+    return std::exp2(steps / 8.0f);
+}
+
 }  // namespace
 
 bool Fonts::SetPath(const std::string& path) {
@@ -298,17 +357,21 @@ std::string Fonts::Path(bool bold) {
 void Fonts::ClearCache() {
     auto& state = State();
     for (auto& [key, face] : state.faces)
-        if (face->font)
-            TTF_CloseFont(face->font);
+        CloseFace(state, *face);
     state.faces.clear();
+}
+
+std::size_t Fonts::CachedPageBytes() {
+    return State().pageBytes;
 }
 
 namespace render_detail {
 
 TextLayout LayoutText(std::string_view text, const TextStyle& style, Rect rect, float pixelScale,
                       float wrapWidth) {
+    KeepWithinBudget();
     TextLayout result;
-    pixelScale = std::clamp(pixelScale, 0.05f, 16.0f);
+    pixelScale = RasterScale(std::clamp(pixelScale, 0.05f, 16.0f));
     const std::vector<Char> chars = Parse(text, style);
     float maxWidth = wrapWidth > 0 ? wrapWidth : (style.wrap ? rect.width : 0.0f);
     maxWidth *= pixelScale;

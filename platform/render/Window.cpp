@@ -75,6 +75,8 @@ bool Window::Open(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    // Naming the driver turns SDL's command batching off unless it is asked for.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::ErrorF("window: {}", SDL_GetError());
         return false;
@@ -102,7 +104,8 @@ bool Window::Open(const WindowOptions& options) {
     auto& d = CurrentDevice();
     d.window = window;
     d.renderer = renderer;
-    d.software = false;
+    SDL_RendererInfo info{};
+    d.software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     ++d.generation;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     float ddpi = 0;

@@ -25,11 +25,19 @@ glm::vec3 RendererComponent::SortPosition() const {
 }
 
 void RendererComponent::OnEnable() {
+    static std::uint64_t enablings = 0;
+    enableOrder_ = ++enablings;
+    registrySlot_ = Registry().size();
     Registry().push_back(this);
 }
 
 void RendererComponent::OnDisable() {
-    std::erase(Registry(), this);
+    auto& all = Registry();
+    if (registrySlot_ >= all.size() || all[registrySlot_] != this)
+        return;
+    all[registrySlot_] = all.back();
+    all[registrySlot_]->registrySlot_ = registrySlot_;
+    all.pop_back();
 }
 
 namespace render_detail {

@@ -30,7 +30,7 @@ GameObject* GameObject::Register(std::unique_ptr<GameObject> object, Transform* 
     g->transform_->started_ = true;
     if (parent) {
         g->transform_->parent_ = parent;
-        parent->children_.push_back(g->transform_);
+        parent->AddChild(g->transform_);
         g->RefreshActiveInHierarchy();
         // New objects take the layer of their parent, as objects made in a template would.
         g->layer = parent->gameObject()->layer;

@@ -149,7 +149,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     parent_ = newParent;
     Touch();
     if (parent_)
-        parent_->children_.push_back(this);
+        parent_->AddChild(this);
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -172,7 +172,7 @@ Transform* Transform::root() {
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount())
         return nullptr;
-    return children_[static_cast<std::size_t>(index)];
+    return children()[static_cast<std::size_t>(index)];
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -181,7 +181,7 @@ Transform* Transform::Find(std::string_view path) const {
         auto slash = path.find('/');
         std::string_view part = path.substr(0, slash);
         const Transform* found = nullptr;
-        for (Transform* c : t->children_) {
+        for (Transform* c : t->children()) {
             if (c->gameObject()->name == part) {
                 found = c;
                 break;
@@ -205,17 +205,20 @@ bool Transform::IsChildOf(const Transform* other) const {
 int Transform::GetSiblingIndex() const {
     if (!parent_)
         return 0;
-    auto& c = parent_->children_;
-    return static_cast<int>(std::find(c.begin(), c.end(), this) - c.begin());
+    parent_->children();
+    return static_cast<int>(slot_);
 }
 
 void Transform::SetSiblingIndex(int index) {
     if (!parent_)
         return;
+    parent_->children();
     auto& c = parent_->children_;
-    c.erase(std::find(c.begin(), c.end(), this));
+    c.erase(c.begin() + static_cast<std::ptrdiff_t>(slot_));
     index = std::clamp(index, 0, static_cast<int>(c.size()));
     c.insert(c.begin() + index, this);
+    for (std::size_t i = 0; i < c.size(); ++i)
+        c[i]->slot_ = i;
 }
 
 void Transform::SetAsLastSibling() {
@@ -224,13 +227,37 @@ void Transform::SetAsLastSibling() {
 }
 
 void Transform::DetachChildren() {
-    auto copy = children_;
+    auto copy = children();
     for (Transform* c : copy)
         c->SetParent(nullptr, true);
 }
 
+void Transform::AddChild(Transform* child) {
+    child->slot_ = children_.size();
+    children_.push_back(child);
+}
+
 void Transform::RemoveChild(Transform* child) {
-    std::erase(children_, child);
+    if (child->slot_ >= children_.size() || children_[child->slot_] != child)
+        return;
+    children_[child->slot_] = nullptr;
+    ++holes_;
+    // Holes at the end cost nothing to drop.
+    while (!children_.empty() && !children_.back()) {
+        children_.pop_back();
+        --holes_;
+    }
+}
+
+void Transform::CloseHoles() const {
+    std::size_t next = 0;
+    for (Transform* c : children_)
+        if (c) {
+            c->slot_ = next;
+            children_[next++] = c;
+        }
+    children_.resize(next);
+    holes_ = 0;
 }
 
 }  // namespace platform

@@ -102,10 +102,14 @@ class Transform : public Component {
     /// The topmost ancestor (itself without a parent).
     Transform* root();
     /// The direct children, in sibling order (the order they draw and are walked in).
-    int childCount() const { return static_cast<int>(children_.size()); }
+    int childCount() const { return static_cast<int>(children_.size() - holes_); }
     /// The child at `index`, or nullptr when out of range.
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& children() const { return children_; }
+    const std::vector<Transform*>& children() const {
+        if (holes_ > 0)
+            CloseHoles();
+        return children_;
+    }
     /// Finds a direct child by name; "a/b" walks a path of children. nullptr when missing.
     Transform* Find(std::string_view path) const;
     /// True when `other` is this transform or one of its ancestors.
@@ -134,7 +138,11 @@ class Transform : public Component {
   private:
     friend class GameObject;
     friend class Engine;
+    void AddChild(Transform* child);
+    // A child leaves its slot empty (constant time, however many siblings it has); the list is
+    // closed up, in order, the next time it is read.
     void RemoveChild(Transform* child);
+    void CloseHoles() const;
 
     static inline std::uint64_t changeEpoch_ = 0;
     std::uint64_t stamp_ = 0;
@@ -144,7 +152,9 @@ class Transform : public Component {
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    mutable std::vector<Transform*> children_;  // nullptr: a child that left
+    mutable std::size_t holes_ = 0;
+    mutable std::size_t slot_ = 0;  // this transform's place in its parent's children_
 };
 
 }  // namespace platform

@@ -13,15 +13,23 @@ namespace {
 
 struct Pool {
     Template source;
+    // Idle instances, the last parked on top. Entries of instances destroyed while idle stay
+    // until they come to the top (or a count asks), so taking and returning cost the same
+    // however many instances wait.
     std::vector<Ref<GameObject>> idle;
     std::vector<Ref<GameObject>> all;
 };
 
+struct Owner {
+    Pool* pool = nullptr;  // the map's nodes do not move
+    bool idle = false;
+};
+
 struct State {
     std::unordered_map<std::string, Pool> pools;
-    // Instance id -> template name, for Despawn. Entries of destroyed objects are dropped
-    // when the map has grown past twice its live size.
-    std::unordered_map<std::uint64_t, std::string> owner;
+    // Instance id -> its pool and whether it is idle, for Despawn. Entries of destroyed objects
+    // are dropped when the map has grown past twice its live size.
+    std::unordered_map<std::uint64_t, Owner> owner;
     std::size_t ownerSweepAt = 64;
     Ref<GameObject> root;
 };
@@ -31,8 +39,12 @@ State& S() {
     return state;
 }
 
+bool Gone(const Ref<GameObject>& r) {
+    return !r || r->IsDestroyed();
+}
+
 void Prune(std::vector<Ref<GameObject>>& refs) {
-    std::erase_if(refs, [](const Ref<GameObject>& r) { return !r || r->IsDestroyed(); });
+    std::erase_if(refs, Gone);
 }
 
 Transform* IdleRoot() {
@@ -54,10 +66,13 @@ void SweepOwners() {
         Prune(pool.all);
         live += pool.all.size();
     }
-    std::unordered_map<std::uint64_t, std::string> kept;
+    std::unordered_map<std::uint64_t, Owner> kept;
+    kept.reserve(live);
     for (auto& [name, pool] : s.pools)
-        for (const Ref<GameObject>& r : pool.all)
-            kept.emplace(r->GetInstanceID(), name);
+        for (const Ref<GameObject>& r : pool.all) {
+            const auto it = s.owner.find(r->GetInstanceID());
+            kept.emplace(r->GetInstanceID(), Owner{&pool, it != s.owner.end() && it->second.idle});
+        }
     s.owner = std::move(kept);
     s.ownerSweepAt = std::max<std::size_t>(64, 2 * live);
 }
@@ -74,7 +89,7 @@ GameObject* Build(Pool& pool, glm::vec3 position, glm::quat rotation, Transform*
     if (!object)
         return nullptr;
     pool.all.emplace_back(object);
-    S().owner.emplace(object->GetInstanceID(), pool.source.name);
+    S().owner.emplace(object->GetInstanceID(), Owner{&pool, false});
     SweepOwners();
     return object;
 }
@@ -83,6 +98,7 @@ void Park(Pool& pool, GameObject* object) {
     object->SetActive(false);
     object->transform()->SetParent(IdleRoot(), true);
     pool.idle.emplace_back(object);
+    S().owner[object->GetInstanceID()] = Owner{&pool, true};
 }
 
 }  // namespace
@@ -105,11 +121,13 @@ GameObject* ObjectPool::Spawn(const Template& t, glm::vec3 position, glm::quat r
     if (!t)
         return nullptr;
     Pool& pool = PoolFor(t);
-    Prune(pool.idle);
+    while (!pool.idle.empty() && Gone(pool.idle.back()))
+        pool.idle.pop_back();
     if (pool.idle.empty())
         return Build(pool, position, rotation, parent);
     GameObject* object = pool.idle.back().get();
     pool.idle.pop_back();
+    S().owner[object->GetInstanceID()].idle = false;
     Transform* tr = object->transform();
     tr->SetParent(parent, true);
     tr->SetPosition(position);
@@ -138,11 +156,8 @@ void ObjectPool::Despawn(GameObject* object) {
         Destroy(object);
         return;
     }
-    Pool& pool = s.pools[it->second];
-    const bool idle = std::any_of(pool.idle.begin(), pool.idle.end(),
-                                  [object](const Ref<GameObject>& r) { return r == object; });
-    if (!idle)
-        Park(pool, object);
+    if (!it->second.idle)
+        Park(*it->second.pool, object);
 }
 
 bool ObjectPool::IsPooled(const GameObject* object) {

@@ -106,6 +106,26 @@ TEST_F(BallStreamTest, EveryReleasedBallReachesTheCup) {
     EXPECT_EQ(cup->transform()->childCount(), ownParts) << "only the cup's own parts remain";
 }
 
+// Released balls pour in lanes: two released on top of each other in the same cell push each
+// other apart; two overlapping across the border of two cells are in different lanes and fall
+// through each other.
+TEST_F(BallStreamTest, BallsOfOneLanePushApartBallsOfTwoLanesPassThrough) {
+    const auto release = [this](glm::vec3 at) {
+        game::Ball* ball = Make(game::BALL_PLUS1_TEMPLATE, at);
+        ball->OutOfBorder();
+        return ball->transform();
+    };
+    platform::Transform* a = release({0.10f, -10.0f, 0.0f});
+    platform::Transform* b = release({0.30f, -10.0f, 0.0f});
+    platform::Transform* c = release({8.05f, -10.0f, 0.0f});
+    platform::Transform* d = release({8.15f, -10.0f, 0.0f});
+    EXPECT_EQ(a->gameObject()->layer, b->gameObject()->layer);
+    EXPECT_NE(c->gameObject()->layer, d->gameObject()->layer);
+    Run(0.5f);
+    EXPECT_GT(glm::distance(a->position(), b->position()), 0.8f) << "two balls 0.9 across";
+    EXPECT_LT(glm::distance(c->position(), d->position()), 0.2f);
+}
+
 TEST_F(BallStreamTest, ABallThatMissesTheCupIsRemovedBelowIt) {
     game::Ball* ball = Make(game::BALL_PLUS1_TEMPLATE, {30.0f, -20.0f, 0.0f});
     ball->OutOfBorder();

@@ -36,6 +36,20 @@ class ScreenFlowTest : public ScreenFixture {
     }
 };
 
+TEST_F(ScreenFlowTest, DiamondsPickedUpBeforeTheLastCutAreBankedWithTheLevelsShare) {
+    StartLevel(4);
+    GameData::moves = 0;
+    GameData::diamondsPickedUp = 2;  // two diamonds reached by the balls of earlier cuts
+    GameData::diamondsInLevel = 37;  // what the last cut wrote
+    game::WinCanvas* win = WinLevel();
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->label->text, "GET  39");
+    WaitForButtons();
+    const int diamonds = GameData::diamonds();
+    Tap(Next(win));
+    EXPECT_EQ(GameData::diamonds(), diamonds + 39);
+}
+
 TEST_F(ScreenFlowTest, WinNextStartsTheNextLevelAndBanksTheDiamonds) {
     StartLevel(4);
     GameData::moves = 0;

@@ -1,4 +1,8 @@
+#include <box2d/box2d.h>
+
 #include <array>
+#include <chrono>
+#include <thread>
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -48,6 +52,13 @@ TEST_F(PhysicsTest, SphereOverlapsAmong3DColliders) {
     const Bounds b = bar->bounds();
     EXPECT_NEAR(b.size().x, 6.0f, 1e-4f);
     EXPECT_NEAR(b.size().y, 0.2f, 1e-4f);
+}
+
+// The program's own timer takes the place of Box2D's, so a step never reads the clock.
+TEST(Box2DTimerTest, StepsReadNoClock) {
+    b2Timer timer;
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    EXPECT_EQ(timer.GetMilliseconds(), 0.0f);
 }
 
 }  // namespace

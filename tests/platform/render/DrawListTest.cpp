@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/render/Device.h"
 #include "platform/render/Draw.h"
+#include "platform/render/Fonts.h"
 #include "platform/render/Sprites.h"
 #include "tests/support/RenderFixture.h"
 
@@ -67,6 +69,30 @@ TEST_F(DrawListTest, TextLeavesInkInsideItsRectangleOnly) {
     EXPECT_GT(InkIn(50, 20, 100, 40, Color::Black()), 100);
     EXPECT_EQ(InkIn(0, 0, 40, 100, Color::Black()), 0);
     EXPECT_EQ(InkIn(160, 0, 40, 100, Color::Black()), 0);
+}
+
+// A long play: a label whose scale is tweened every frame and sprites in ever new colours and
+// sizes. The glyph atlases and the tinted copies stay within their budgets (4 MiB each), and
+// what is drawn last still shows.
+TEST_F(DrawListTest, GlyphAndTintCachesStayWithinTheirBudgets) {
+    Fonts::ClearCache();
+    render_detail::ClearTintCache();
+    auto circle = Sprites::Circle(64);
+    TextStyle style;
+    style.size = 20;
+    for (int frame = 0; frame < 400; ++frame) {
+        const float s = 1.0f + 2.0f * static_cast<float>(frame % 100) / 100.0f;
+        const Affine2D scaled(glm::vec3(s, 0, 0), glm::vec3(0, s, 0), glm::vec3(0, 0, 1));
+        DrawList::Text("Score 1234567890", style, {0, 0, 60, 30}, scaled);
+        const float side = static_cast<float>(20 + frame % 120);
+        DrawList::Image(circle.get(), {100, 0, side, side},
+                        Color::Hex(0x102030u + static_cast<std::uint32_t>(frame) * 0x010305u));
+        Frame();
+        ASSERT_LE(Fonts::CachedPageBytes(), std::size_t{4} << 20) << "frame " << frame;
+        ASSERT_LE(render_detail::TintCacheBytes(), std::size_t{4} << 20) << "frame " << frame;
+    }
+    EXPECT_GT(InkIn(0, 0, 100, 100, Color::Black()), 50);
+    EXPECT_GT(InkIn(100, 0, 100, 100, Color::Black()), 50);
 }
 
 TEST(MeasureText, GrowsWithSizeTagsAndWraps) {

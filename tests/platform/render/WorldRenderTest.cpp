@@ -94,6 +94,26 @@ TEST_F(WorldRenderTest, FarthestDrawsFirstUnlessSortingOrderSaysOtherwise) {
     EXPECT_TRUE(Near(Renderer::ReadPixel(90, 150), Color::Hex(0x0000ff)));
 }
 
+TEST_F(WorldRenderTest, AtEqualDepthTheLaterEnabledDrawsOnTop) {
+    const std::vector<glm::vec3> big{{-5, -5, 0}, {5, -5, 0}, {0, 5, 0}};
+    MeshRenderer* red = Triangle(big, Color::Red());
+    MeshRenderer* green = Triangle(big, Color::Hex(0x00ff00));
+    MeshRenderer* blue = Triangle(big, Color::Hex(0x0000ff));
+    Frame();
+    EXPECT_TRUE(Near(Renderer::ReadPixel(90, 150), Color::Hex(0x0000ff)));
+    red->gameObject()->SetActive(false);  // leaves from the front of the list
+    Frame();
+    EXPECT_TRUE(Near(Renderer::ReadPixel(90, 150), Color::Hex(0x0000ff)));
+    green->SetEnabled(false);
+    green->SetEnabled(true);  // enabled again: now the latest
+    Frame();
+    EXPECT_TRUE(Near(Renderer::ReadPixel(90, 150), Color::Hex(0x00ff00)));
+    blue->gameObject()->SetActive(false);
+    red->gameObject()->SetActive(true);
+    Frame();
+    EXPECT_TRUE(Near(Renderer::ReadPixel(90, 150), Color::Red()));
+}
+
 TEST_F(WorldRenderTest, ShaderHookTurnsANamedValueIntoAlpha) {
     auto r = Triangle({{-5, -5, 0}, {5, -5, 0}, {0, 5, 0}}, Color::White());
     auto shader = std::make_shared<Shader>();

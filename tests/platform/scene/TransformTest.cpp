@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "platform/scene/Scene.h"
@@ -84,6 +87,28 @@ TEST_F(TransformTest, FindSiblingsAndReparentingIntoOwnChildIsRefused) {
     EXPECT_EQ(root->GetChild(1), a);
     a->SetParent(b);
     EXPECT_EQ(a->parent(), root);
+}
+
+TEST_F(TransformTest, ChildrenKeepTheirOrderWhenSiblingsLeaveFromAnywhere) {
+    auto* root = GameObject::Create("root")->transform();
+    auto* elsewhere = GameObject::Create("elsewhere")->transform();
+    std::vector<Transform*> kids;
+    for (int i = 0; i < 6; ++i)
+        kids.push_back(GameObject::Create(std::to_string(i), root)->transform());
+    kids[1]->SetParent(elsewhere);  // from the middle
+    kids[5]->SetParent(elsewhere);  // from the end
+    DestroyImmediate(kids[3]->gameObject());
+    EXPECT_EQ(root->childCount(), 3);
+    EXPECT_EQ(root->children(), (std::vector<Transform*>{kids[0], kids[2], kids[4]}));
+    EXPECT_EQ(kids[4]->GetSiblingIndex(), 2);
+    auto* late = GameObject::Create("late", root)->transform();
+    kids[0]->SetParent(elsewhere);
+    EXPECT_EQ(root->GetChild(0), kids[2]);
+    EXPECT_EQ(late->GetSiblingIndex(), 2);
+    kids[2]->SetAsLastSibling();
+    EXPECT_EQ(root->children(), (std::vector<Transform*>{kids[4], late, kids[2]}));
+    EXPECT_EQ(root->Find("2"), kids[2]);
+    EXPECT_EQ(elsewhere->children(), (std::vector<Transform*>{kids[1], kids[5], kids[0]}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/scene/Scene.h"
@@ -59,6 +60,31 @@ TEST_F(ObjectPoolTest, DespawnedInstancesAreReusedBeforeNewOnesAreBuilt) {
     EXPECT_EQ(again, spawned[0]);
     EXPECT_EQ(again->GetComponent<Counter>()->enables, 3) << "enabled once per spawn";
     EXPECT_EQ(again->transform()->position(), glm::vec3(4, 5, 6));
+}
+
+TEST_F(ObjectPoolTest, ManyRoundTripsKeepOneIdleEntryPerInstance) {
+    ObjectPool::Register(ball, 50);
+    std::vector<GameObject*> out;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 40; ++i)
+            out.push_back(ObjectPool::Spawn(ball, {}));
+        Destroy(out[5]);  // destroyed while spawned
+        for (GameObject* g : out) {
+            ObjectPool::Despawn(g);
+            ObjectPool::Despawn(g);
+        }
+        engine.Step(0.0f);
+        out.clear();
+    }
+    EXPECT_EQ(ObjectPool::InstanceCount("Ball"), 47);
+    EXPECT_EQ(ObjectPool::IdleCount("Ball"), 47);
+    EXPECT_EQ(Counter::awakes, 50) << "nothing was built beyond the first instances";
+    std::vector<GameObject*> all;
+    for (int i = 0; i < 48; ++i)
+        all.push_back(ObjectPool::Spawn(ball, {}));
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end()) << "no instance twice";
+    EXPECT_EQ(Counter::awakes, 51);
 }
 
 TEST_F(ObjectPoolTest, DestroyedInstancesAreForgotten) {
