@@ -62,7 +62,7 @@ void AddBreathingTitle(platform::Text* title) {
     auto* wave = title->gameObject()->AddComponent<UIScaleWave>();
     // A long title across the screen: a gentle swell keeps it on screen.
     wave->_speed = 2.0f;
-    wave->_amount = 0.05f;
+    wave->_amount = 0.025f;
 }
 
 void AddLakeWithWater(RectTransform* root) {
