@@ -92,9 +92,7 @@ void AddLakeWithWater(RectTransform* root) {
     panel->AddComponent<DevelopmentModeOnly>();
     auto* gui = panel->AddComponent<testWaterWavesGUI>();
     gui->photoWaterWaves = photo;
-    gui->items = {{"Mirror", lakePicture, nullptr},
-                  {"Lake", lakePicture, lakeWater},
-                  {"Fish", platform::Sprites::Load("sprites/fish/body_1.svg", 0, 240), nullptr}};
+    gui->items = {{"Mirror", lakePicture, nullptr}, {"Lake", lakePicture, lakeWater}};
 }
 
 void AddDrainingWater(RectTransform* root) {
