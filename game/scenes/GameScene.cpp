@@ -27,6 +27,7 @@
 #include "game/scenes/LevelSchemes.h"
 #include "game/scenes/LevelTemplates.h"
 #include "game/scenes/ScreenTemplates.h"
+#include "game/scenes/WaterEffectTemplates.h"
 #include "game/ui/GameCanvas.h"
 #include "game/ui/HomeCanvas.h"
 #include "game/ui/UIManager.h"
@@ -87,6 +88,7 @@ platform::Camera* BuildCamera() {
     camera->backgroundColor = platform::Color::Hex(0x8fd18a);
     go->AddComponent<CameraFix>()->main = camera;
     camera->cullingMask &= ~(1u << LAYER_WATER_EFFECT);
+    camera->cullingMask &= ~(1u << LAYER_SCREEN_PARTICLES);
     return camera;
 }
 

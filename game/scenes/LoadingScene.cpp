@@ -2,6 +2,7 @@
 
 #include "game/scenes/ScreenTemplates.h"
 #include "game/scenes/UiKit.h"
+#include "game/scenes/WaterEffectTemplates.h"
 #include "game/ui/LoadingCanvas.h"
 #include "game/ui/ShadowCanvas.h"
 #include "platform/scene/GameObject.h"
@@ -25,7 +26,9 @@ void BuildLoadingScene() {
     platform::Canvas* canvas = ScreenCanvas("LoadingCanvas", 0, nullptr);
     platform::RectTransform* root = canvas->rectTransform();
     Solid(Stretch("Background", root), BACKGROUND);
-    Label(Box("Title", root, {0.0f, 220.0f}, {900.0f, 200.0f}), "DRAINFALL", 150.0f);
+    AddLakeWithWater(root);
+    AddBreathingTitle(
+        Label(Box("Title", root, {0.0f, 220.0f}, {900.0f, 200.0f}), "DRAINFALL", 150.0f));
     platform::RectTransform* bar = Box("Bar", root, {0.0f, -120.0f}, BAR_SIZE);
     Rounded(bar, TRACK, 35.0f);
     platform::RectTransform* slider = platform::RectTransform::Create("Slider", bar);

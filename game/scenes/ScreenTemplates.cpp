@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "game/scenes/UiKit.h"
+#include "game/scenes/WaterEffectTemplates.h"
 #include "game/ui/DiamondBar.h"
 #include "game/ui/DiamondsInLevel.h"
 #include "game/ui/ErrorCanvas.h"
@@ -379,6 +380,7 @@ platform::GameObject* BuildWin(platform::Transform* parent) {
             Box(fmt::format("Star{}", i), starsBox, {x, 0.0f}, {150.0f, 150.0f}), "star.svg", 150);
     }
     win->starsWinAnimation = starsBox->gameObject();
+    AddStarBursts(starsBox, stars);
 
     RectTransform* gems = Box("Diamonds", body, {0.0f, 280.0f}, {700.0f, 110.0f});
     win->label = Label(Box("Label", gems, {-50.0f, 0.0f}, {520.0f, 110.0f}), "GET  0", 84.0f);
@@ -428,6 +430,7 @@ platform::GameObject* BuildLose(platform::Transform* parent) {
     auto* lose = canvas->gameObject()->AddComponent<LoseCanvas>();
     lose->canvasGroup = canvas->GetComponent<platform::CanvasGroup>();
     Dim(root, Color::Hex(0x0d1b2a, 0.6f));
+    AddDrainingWater(root);
     RectTransform* body = Body(root, {1000.0f, 1500.0f});
     FittedLabel(Box("Title", body, {0.0f, 670.0f}, {940.0f, 150.0f}), "LEVEL FAILED", 110.0f, RED);
     lose->descriptionLabel =

@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "platform/base/Mathf.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiDraw.h"
+#include "platform/ui/UiMeshEffect.h"
 
 namespace platform {
 namespace {
@@ -114,13 +116,23 @@ void Image::Populate(UiDrawList& out, const Affine2D& toScreen, float alpha) con
     Rect r = rt->rect();
     if (preserveAspect && sprite && sprite->pixelHeight() > 0.0f && type != Type::Sliced)
         r = FitAspect(r, sprite->pixelWidth() / sprite->pixelHeight());
-    if (type == Type::Filled && fillAmount_ < 1.0f) {
+    const bool filled = type == Type::Filled && fillAmount_ < 1.0f;
+    // Looked for with one plain lookup first: nearly every image has no effect.
+    std::vector<const UiMeshEffect*> effects;
+    if (gameObject()->GetComponent<UiMeshEffect>())
+        effects = UiMeshEffect::ActiveOn(*gameObject());
+    if (filled || !effects.empty()) {
         UiDrawCommand cmd;
         cmd.kind = UiDrawCommand::Kind::Triangles;
         cmd.source = this;
         cmd.texture = sprite ? sprite->texture.get() : nullptr;
         Rect uv = sprite ? sprite->uv : Rect{0, 0, 1, 1};
-        cmd.vertices = FillTriangles(r, uv, fillMethod, fillOrigin, fillClockwise, fillAmount_, c);
+        // Under an effect a sliced picture is stretched whole: the effect reshapes it anyway.
+        cmd.vertices =
+            filled ? FillTriangles(r, uv, fillMethod, fillOrigin, fillClockwise, fillAmount_, c)
+                   : FillTriangles(r, uv, FillMethod::Horizontal, Origin::Left, true, 1.0f, c);
+        for (const UiMeshEffect* effect : effects)
+            effect->ModifyMesh(cmd.vertices, r);
         if (cmd.vertices.empty())
             return;
         for (Vertex2D& v : cmd.vertices)

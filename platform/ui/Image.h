@@ -2,7 +2,8 @@
 // A picture element: a sprite (or a plain colour without one) filling the element's rectangle.
 // Simple stretches it (or fits it, with preserveAspect), Sliced keeps the sprite's nine-slice
 // borders, Filled shows only a part of it: fillAmount (0..1) of the width, the height, or of a
-// full turn about the centre starting at fillOrigin and running clockwise or not.
+// full turn about the centre starting at fillOrigin and running clockwise or not. An enabled
+// UiMeshEffect on the same object reshapes the picture, which is then drawn as triangles.
 
 #include <vector>
 
