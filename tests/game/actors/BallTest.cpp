@@ -17,15 +17,6 @@ using game::BallMystery;
 
 class BallTest : public BallFixture {};
 
-/// Counts what the ball asks of its key.
-class CountingKey final : public game::KeyCollectable {
-  public:
-    void DoActivate() override { ++activations; }
-    void DoCollect() override { ++collections; }
-    int activations = 0;
-    int collections = 0;
-};
-
 TEST_F(BallTest, VibrationAndSoundAreSharedByBallsWithinTheLock) {
     MakeCup();
     Run(1.0f);  // well past the start of game time
@@ -49,12 +40,13 @@ TEST_F(BallTest, VibrationAndSoundAreSharedByBallsWithinTheLock) {
 TEST_F(BallTest, ReleaseHappensOnceAndMovesTheBallUnderTheCup) {
     MakeCup();
     Ball* ball = Make(game::BALL_TIMES2_TEMPLATE, {3.0f, 4.0f, 0.0f});
-    auto* key = platform::GameObject::Create("Key")->AddComponent<CountingKey>();
+    auto* key = platform::Instantiate(game::KEY_TEMPLATE)->GetComponent<game::KeyCollectable>();
     ball->ShowAsKey(key);
     EXPECT_EQ(key->transform()->parent(), ball->transform());
     EXPECT_EQ(key->transform()->localPosition(), glm::vec3(0.0f, 0.0f, Ball::KEY_LOCAL_Z));
     engine.Step(0.0f);
     EXPECT_FALSE(ball->ballInWater->activeSelf()) << "the key shows instead";
+    EXPECT_TRUE(key->ParticleGlow->activeSelf()) << "the key glows in the water";
 
     ball->OutOfBorder();
     EXPECT_TRUE(ball->isOut);
@@ -66,7 +58,8 @@ TEST_F(BallTest, ReleaseHappensOnceAndMovesTheBallUnderTheCup) {
     ball->transform()->SetParent(elsewhere->transform());
     ball->OutOfBorder();
     EXPECT_EQ(ball->transform()->parent(), elsewhere->transform());
-    EXPECT_EQ(key->activations, 1);
+    EXPECT_FALSE(key->ParticleGlow->activeSelf()) << "released: the glow has gone";
+    EXPECT_FALSE(key->IsCollected());
 }
 
 TEST_F(BallTest, OrdinaryBallsKeepTheirLookMultipliersStopGlinting) {
