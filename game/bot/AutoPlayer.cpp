@@ -15,6 +15,12 @@
 #include "game/input/InputManager.h"
 #include "game/level/Fence.h"
 #include "game/level/LevelCreator.h"
+#include "game/meta/Chest.h"
+#include "game/meta/ChestArea.h"
+#include "game/meta/ChestRoomAdapter.h"
+#include "game/meta/ChestRoomKeysManager.h"
+#include "game/meta/ChestRoomView.h"
+#include "game/meta/KeyArea.h"
 #include "game/ui/ErrorCanvas.h"
 #include "game/ui/FishPopup.h"
 #include "game/ui/GameCanvas.h"
@@ -257,6 +263,11 @@ void AutoPlayer::Update() {
         level_ = manager;
         BeginLevel();
     }
+    // The chest room comes before play: its chests and buttons first.
+    if (game::ChestRoomKeysManager::IsChestRoomOpen()) {
+        TapChestRoom();
+        return;
+    }
     const float now = platform::Time::time();
     if (GameData::area > 0.0f && GameData::areaFilled > 0.0f)
         current_.areaRemoved = std::clamp(1.0f - GameData::areaFilled / GameData::area, 0.0f, 1.0f);
@@ -391,6 +402,34 @@ void AutoPlayer::TapScreens() {
     }
 }
 
+void AutoPlayer::TapChestRoom() {
+    const game::ChestRoomAdapter* room = game::ChestRoomAdapter::Instance();
+    if (!room || !room->IsShown())
+        return;
+    // Every third level the bot watches the video for more keys, once.
+    if (const platform::Button* video = Pressable(room->rvButton.get());
+        video && current_.level % 3 == 0 && chestVideos_ == 0) {
+        ++chestVideos_;
+        Tap(CentreOf(video));
+        return;
+    }
+    if (const platform::Button* no = Pressable(room->noThanksButton.get())) {
+        Tap(CentreOf(no));
+        return;
+    }
+    const game::ChestRoomView* view = room->chestRoomView.get();
+    const game::ChestArea* area = view ? view->chestArea.get() : nullptr;
+    const game::KeyArea* keys = view ? view->keyArea.get() : nullptr;
+    if (!area || !keys || !keys->IsAKeyAvailable())
+        return;
+    for (const auto& chest : area->chests)
+        if (chest && !chest->IsOpen())
+            if (const platform::Button* button = Pressable(chest->gameObject())) {
+                Tap(CentreOf(button));
+                return;
+            }
+}
+
 void AutoPlayer::GiveUp() {
     const game::GameCanvas* hud = game::GameCanvas::Instance.get();
     const platform::GameObject* retry = hud ? hud->retryButton.get() : nullptr;
@@ -411,6 +450,7 @@ void AutoPlayer::BeginLevel() {
     levelStartedAt_ = platform::Time::time();
     phase_ = Phase::Waiting;
     failedPlans_ = 0;
+    chestVideos_ = 0;
 }
 
 void AutoPlayer::Play() {

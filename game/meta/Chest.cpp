@@ -71,6 +71,8 @@ void Chest::SetUp(ChestArea* area, ChestRoomView* view, float delay) {
         glow->color = glow->color.WithAlpha(0.0f);
         glow->gameObject()->SetActive(false);
     }
+    if (platform::GameObject* back = openLid.get())
+        back->SetActive(false);
 }
 
 void Chest::OnTapped() {
@@ -147,6 +149,8 @@ void Chest::Reveal() {
     }
     if (platform::Image* glow = light.get())
         glow->gameObject()->SetActive(true);
+    if (platform::GameObject* back = openLid.get())
+        back->SetActive(true);
     LaunchDiamonds();
 }
 

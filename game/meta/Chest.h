@@ -14,6 +14,7 @@
 #include "platform/scene/Component.h"
 
 namespace platform {
+class GameObject;
 class Image;
 class RectTransform;
 }  // namespace platform
@@ -41,6 +42,8 @@ class Chest final : public platform::Behaviour {
     platform::Ref<ChestItemView> itemView;
     /// The lid, which lifts away as the chest opens.
     platform::Ref<platform::RectTransform> lid;
+    /// The lid thrown back behind an opened chest.
+    platform::Ref<platform::GameObject> openLid;
     /// The light behind an opened chest.
     platform::Ref<platform::Image> light;
     /// The diamond that flies to the counter (its sprite).

@@ -122,7 +122,16 @@ platform::GameObject* BuildChest(platform::Transform* parent) {
 
     RectTransform* light = Box("Light", root, {0.0f, 10.0f}, {340.0f, 340.0f});
     chest->light = NoTouch(Picture(light, "chest_light.svg", 340));
+    chest->light->color = Color::Hex(0xffd75a);
     light->gameObject()->SetActive(false);
+
+    // The lid thrown back, behind the body: shown once the chest is open.
+    RectTransform* thrown = Box("OpenLid", root, {0.0f, 88.0f}, {250.0f, 110.0f});
+    platform::Image* thrownLid = NoTouch(Picture(thrown, "chest_lid.svg", 250));
+    thrownLid->color = Color::Hex(0xb0a090);
+    thrown->SetLocalScale({1.0f, -0.55f, 1.0f});
+    thrown->gameObject()->SetActive(false);
+    chest->openLid = thrown->gameObject();
 
     RectTransform* base = Box("Base", root, {0.0f, -25.0f}, {CHEST_WIDTH, 165.0f});
     platform::Image* body = Picture(base, "chest_base.svg", static_cast<int>(CHEST_WIDTH));
@@ -216,8 +225,8 @@ platform::GameObject* BuildChestRoom(platform::Transform* parent) {
 
     RectTransform* video = Box("MoreKeys", content, {0.0f, -600.0f}, {560.0f, 170.0f});
     MakeButton(video, "button.svg", "", 0.0f, On(room, &ChestRoomAdapter::OnRVClicked));
-    NoTouch(Picture(Box("Video", video, {-190.0f, 14.0f}, {110.0f, 110.0f}), "video.svg", 110));
-    FittedLabel(Box("Caption", video, {50.0f, 14.0f}, {340.0f, 100.0f}), "+3 KEYS", 72.0f);
+    NoTouch(Picture(Box("Video", video, {-200.0f, 14.0f}, {110.0f, 110.0f}), "video.svg", 110));
+    FittedLabel(Box("Caption", video, {50.0f, 14.0f}, {380.0f, 100.0f}), "+3 KEYS", 64.0f);
     room->rvButton = video->gameObject();
 
     RectTransform* no = Box("NoThanks", content, {0.0f, -760.0f}, {400.0f, 120.0f});
@@ -255,21 +264,17 @@ RewardInfo DefaultBestChestReward() {
     return {platform::Sprites::Load("ui/diamond_pile.svg", 160, 0), 250};
 }
 
-void RegisterChestRoomTemplates() {
-    platform::Resources::RegisterTemplate(CHEST_TEMPLATE, BuildChest);
-    platform::Resources::RegisterTemplate(CHEST_KEY_SLOT_TEMPLATE, BuildKeySlot);
-    platform::Resources::RegisterTemplate(CHEST_ROOM_TEMPLATE, BuildChestRoom);
-}
+namespace {
 
-ChestRoomKeysManager* BuildChestRoomKeysManager() {
-    auto* manager =
-        platform::GameObject::Create("ChestRoomKeysManager")->AddComponent<ChestRoomKeysManager>();
+platform::GameObject* BuildChestRoomKeysManager(platform::Transform* parent) {
+    platform::GameObject* go = platform::GameObject::Create("ChestRoomKeysManager", parent);
+    auto* manager = go->AddComponent<ChestRoomKeysManager>();
     manager->chestRoomPanel = platform::Resources::Load(CHEST_ROOM_TEMPLATE);
     manager->KeyPrefab = platform::Resources::Load(KEY_TEMPLATE);
-    return manager;
+    return go;
 }
 
-KeyCanvas* BuildKeyCanvas(platform::Transform* parent) {
+platform::GameObject* BuildKeyCanvas(platform::Transform* parent) {
     platform::Canvas* canvas = ScreenCanvas("KeyCanvas", ORDER_KEY_ROW, parent);
     canvas->GetComponent<platform::CanvasGroup>()->blocksRaycasts = false;
     auto* row = canvas->gameObject()->AddComponent<KeyCanvas>();
@@ -287,7 +292,18 @@ KeyCanvas* BuildKeyCanvas(platform::Transform* parent) {
         row->EnableKeys.emplace_back(lit->gameObject());
     }
     row->Root = box->gameObject();
-    return row;
+    return canvas->gameObject();
+}
+
+}  // namespace
+
+void RegisterChestRoomTemplates() {
+    platform::Resources::RegisterTemplate(CHEST_TEMPLATE, BuildChest);
+    platform::Resources::RegisterTemplate(CHEST_KEY_SLOT_TEMPLATE, BuildKeySlot);
+    platform::Resources::RegisterTemplate(CHEST_ROOM_TEMPLATE, BuildChestRoom);
+    platform::Resources::RegisterTemplate(CHEST_ROOM_KEYS_MANAGER_TEMPLATE,
+                                          BuildChestRoomKeysManager);
+    platform::Resources::RegisterTemplate(KEY_CANVAS_TEMPLATE, BuildKeyCanvas);
 }
 
 }  // namespace game

@@ -7,18 +7,15 @@
 
 #include "game/meta/RewardInfo.h"
 
-namespace platform {
-class Transform;
-}
-
 namespace game {
-
-class ChestRoomKeysManager;
-class KeyCanvas;
 
 inline constexpr const char* CHEST_ROOM_TEMPLATE = "ChestRoom";
 inline constexpr const char* CHEST_TEMPLATE = "ChestRoom/Chest";
 inline constexpr const char* CHEST_KEY_SLOT_TEMPLATE = "ChestRoom/KeySlot";
+/// The game scene's key manager (it makes the panel when it wakes) and the key row over the
+/// game; make the row after the manager, to which it listens.
+inline constexpr const char* CHEST_ROOM_KEYS_MANAGER_TEMPLATE = "ChestRoomKeysManager";
+inline constexpr const char* KEY_CANVAS_TEMPLATE = "KeyCanvas";
 
 /// Keys lit at the start of a visit and by each video refill, and chests in the grid.
 inline constexpr int CHEST_ROOM_KEYS_MAX = 3;
@@ -28,11 +25,7 @@ inline constexpr int CHEST_ROOM_CHESTS_MAX = 9;
 std::vector<RewardInfo> DefaultChestRewards();
 RewardInfo DefaultBestChestReward();
 
-/// Registers the panel, the chest and the key slot. Idempotent.
+/// Registers the panel, the chest, the key slot, the key manager and the key row. Idempotent.
 void RegisterChestRoomTemplates();
-/// The game scene's key manager (it makes the panel when it wakes).
-ChestRoomKeysManager* BuildChestRoomKeysManager();
-/// The key row over the game, under `parent`; wake it after the key manager.
-KeyCanvas* BuildKeyCanvas(platform::Transform* parent);
 
 }  // namespace game

@@ -213,9 +213,9 @@ void BuildGameScene() {
     LevelCreator* creator = BuildLevelCreator();
     BuildWaterEffects(camera, creator);
     // The key manager wakes before the key row that listens to it.
-    BuildChestRoomKeysManager();
+    platform::Instantiate(TemplateByName(CHEST_ROOM_KEYS_MANAGER_TEMPLATE));
     BuildUIManager(creator);
-    BuildKeyCanvas(nullptr);
+    platform::Instantiate(TemplateByName(KEY_CANVAS_TEMPLATE));
     auto* manager = platform::GameObject::Create("GameManager")->AddComponent<GameManager>();
     manager->levelCreator = creator;
     manager->ground = ground->transform();
