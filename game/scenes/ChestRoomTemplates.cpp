@@ -64,8 +64,9 @@ using platform::RectTransform;
 
 /// Over the end screens (10) and the error popup (20), under the no-internet screen (30).
 constexpr int ORDER_CHEST_ROOM = 25;
-/// Over the HUD (0) and the home screen (1).
-constexpr int ORDER_KEY_ROW = 5;
+/// Over the HUD (0), the home screen (1) and the end screens (10): a key often reaches the cup
+/// after the cut that won the level.
+constexpr int ORDER_KEY_ROW = 15;
 
 constexpr Color GOLD = Color::Hex(0xffd166);
 constexpr Color ROOM = Color::Hex(0x1b2f4a);
@@ -114,6 +115,16 @@ platform::Image* NoTouch(platform::Image* image) {
     return image;
 }
 
+/// A rounded box that takes no touch. A small one is drawn from one picture of its own size
+/// (the software renderer can leave a seam between the slices of a scaled nine-slice box); a
+/// large one stays sliced (large pictures tear).
+platform::Image* Plate(RectTransform* box, Color color, float radius) {
+    platform::Image* image = NoTouch(Rounded(box, color, radius));
+    if (box->sizeDelta().x < 700.0f)
+        image->type = platform::Image::Type::Simple;
+    return image;
+}
+
 // ---- a chest and a key slot ------------------------------------------------------------------
 
 platform::GameObject* BuildChest(platform::Transform* parent) {
@@ -126,7 +137,7 @@ platform::GameObject* BuildChest(platform::Transform* parent) {
     light->gameObject()->SetActive(false);
 
     // The lid thrown back, behind the body: shown once the chest is open.
-    RectTransform* thrown = Box("OpenLid", root, {0.0f, 88.0f}, {250.0f, 110.0f});
+    RectTransform* thrown = Box("OpenLid", root, {0.0f, 82.0f}, {250.0f, 110.0f});
     platform::Image* thrownLid = NoTouch(Picture(thrown, "chest_lid.svg", 250));
     thrownLid->color = Color::Hex(0xb0a090);
     thrown->SetLocalScale({1.0f, -0.55f, 1.0f});
@@ -151,8 +162,8 @@ platform::GameObject* BuildChest(platform::Transform* parent) {
     RectTransform* lid = Box("Closed", content, {0.0f, 52.0f}, {250.0f, 110.0f});
     NoTouch(Picture(lid, "chest_lid.svg", 250));
     chest->lid = lid;
-    RectTransform* gems = Box("Diamonds", content, {0.0f, 70.0f}, {230.0f, 90.0f});
-    Rounded(gems, Color::Hex(0x0d1b2a, 0.6f), 30.0f)->raycastTarget = false;
+    RectTransform* gems = Box("Diamonds", content, {0.0f, -15.0f}, {230.0f, 90.0f});
+    Plate(gems, Color::Hex(0x0d1b2a, 0.6f), 30.0f);
     FittedLabel(Box("Amount", gems, {-30.0f, 0.0f}, {140.0f, 80.0f}), "0", 64.0f, GOLD);
     chest->diamondIcon =
         NoTouch(Picture(Box("Gem", gems, {70.0f, 0.0f}, {70.0f, 70.0f}), "diamond.svg", 70));
@@ -188,7 +199,7 @@ platform::GameObject* BuildChestRoom(platform::Transform* parent) {
 
     // The diamonds saved, counted up as the opened chests' diamonds land.
     RectTransform* counterBox = Box("Diamonds", content, {390.0f, 760.0f}, {200.0f, 96.0f});
-    Rounded(counterBox, ROOM_PANEL, 40.0f)->raycastTarget = false;
+    Plate(counterBox, ROOM_PANEL, 40.0f);
     auto* counter = counterBox->gameObject()->AddComponent<DiamondCounter>();
     RectTransform* counterGem = Box("Gem", counterBox, {-60.0f, 0.0f}, {72.0f, 72.0f});
     NoTouch(Picture(counterGem, "diamond.svg", 72));
@@ -198,17 +209,17 @@ platform::GameObject* BuildChestRoom(platform::Transform* parent) {
 
     // The best prize of the visit.
     RectTransform* best = Box("BestReward", content, {0.0f, 590.0f}, {640.0f, 190.0f});
-    Rounded(best, ROOM_PANEL, 48.0f)->raycastTarget = false;
+    Plate(best, ROOM_PANEL, 48.0f);
     auto* bestArea = best->gameObject()->AddComponent<BestRewardArea>();
     RectTransform* bestPicture = Box("Picture", best, {-210.0f, 0.0f}, {160.0f, 160.0f});
     bestArea->image = NoTouch(Picture(bestPicture, "diamond_pile.svg", 160));
     FittedLabel(Box("Caption", best, {70.0f, 38.0f}, {400.0f, 70.0f}), "BEST PRIZE", 56.0f, VIOLET);
-    FittedLabel(Box("Amount", best, {70.0f, -42.0f}, {400.0f, 80.0f}),
-                fmt::format("{} DIAMONDS", DefaultBestChestReward().Amount), 52.0f);
+    FittedLabel(Box("Amount", best, {70.0f, -42.0f}, {440.0f, 80.0f}),
+                fmt::format("{} DIAMONDS", DefaultBestChestReward().Amount), 48.0f);
 
     // The grid, the keys, the buttons.
     RectTransform* grid = Box("ChestArea", content, {0.0f, 80.0f}, {960.0f, 800.0f});
-    Rounded(grid, ROOM_PANEL, 56.0f)->raycastTarget = false;
+    Plate(grid, ROOM_PANEL, 56.0f);
     auto* area = grid->gameObject()->AddComponent<ChestArea>();
     area->chest_prefab = platform::Resources::Load(CHEST_TEMPLATE);
     area->cellWidth = 300.0f;
@@ -216,7 +227,7 @@ platform::GameObject* BuildChestRoom(platform::Transform* parent) {
     area->counter = counter;
 
     RectTransform* keysBox = Box("KeyArea", content, {0.0f, -420.0f}, {560.0f, 160.0f});
-    Rounded(keysBox, ROOM_PANEL, 60.0f)->raycastTarget = false;
+    Plate(keysBox, ROOM_PANEL, 60.0f);
     auto* keys = keysBox->gameObject()->AddComponent<KeyArea>();
     keys->key_prefab = platform::Resources::Load(CHEST_KEY_SLOT_TEMPLATE);
     keys->litSprite = platform::Sprites::Load("ui/key.svg", static_cast<int>(KEY_SLOT), 0);
@@ -280,7 +291,7 @@ platform::GameObject* BuildKeyCanvas(platform::Transform* parent) {
     auto* row = canvas->gameObject()->AddComponent<KeyCanvas>();
     RectTransform* box =
         Box("Root", canvas->rectTransform(), {0.5f, 1.0f}, {0.0f, -500.0f}, {520.0f, 170.0f});
-    Rounded(box, Color::Hex(0x0d1b2a, 0.55f), 60.0f)->raycastTarget = false;
+    Plate(box, ROOM.WithAlpha(0.92f), 60.0f);
     constexpr int SLOTS = 3;
     for (int i = 0; i < SLOTS; ++i) {
         const glm::vec2 at{(static_cast<float>(i) - 1.0f) * 150.0f, 0.0f};
