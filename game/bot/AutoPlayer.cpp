@@ -35,6 +35,7 @@
 #include "platform/render/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/services/PublisherSdk.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -355,6 +356,10 @@ platform::Button* Pressable(const platform::GameObject* root, const char* name =
     return nullptr;
 }
 
+bool VideoAvailable() {
+    return platform::PublisherSdk::Instance().IsRewardedVideoAvailable();
+}
+
 glm::vec2 CentreOf(const platform::Button* button) {
     return dynamic_cast<platform::RectTransform*>(button->transform())->WorldRect().center();
 }
@@ -384,7 +389,9 @@ void AutoPlayer::TapScreens() {
             popup && tap(Pressable(popup->gameObject()), true))
             return;
         const platform::CanvasGroup* video = win->nextButtonRV.get();
-        if (current_.level % 3 == 0 && video && tap(Pressable(video->gameObject()), true))
+        // Without a video to show the button only opens the error popup, again and again.
+        if (current_.level % 3 == 0 && VideoAvailable() && video &&
+            tap(Pressable(video->gameObject()), true))
             return;
         if (const platform::CanvasGroup* next = win->nextButton.get();
             next && tap(Pressable(next->gameObject()), true))
@@ -408,7 +415,7 @@ void AutoPlayer::TapChestRoom() {
         return;
     // Every third level the bot watches the video for more keys, once.
     if (const platform::Button* video = Pressable(room->rvButton.get());
-        video && current_.level % 3 == 0 && chestVideos_ == 0) {
+        video && current_.level % 3 == 0 && chestVideos_ == 0 && VideoAvailable()) {
         ++chestVideos_;
         Tap(CentreOf(video));
         return;

@@ -9,13 +9,14 @@
 // One line is printed per finished level: its number, the outcome as the GameState name, the
 // cuts made, the share of the last pool's area removed and the level's score. When a level
 // ends the bot goes through the screens as a player would, with taps on their real buttons:
-// on the win screen the next button (the video button on every third level), the fish popup's
-// button after level 1; on the lose screen it accepts the revive on odd levels and declines it
-// on even ones, then taps retry; it closes the error popup and the pause screen. It never loads
-// a scene itself. When the chest room opens before a level, the bot taps closed chests while a
-// key is lit, watches the video for more keys once on every third level, and otherwise takes
-// the no-thanks button when it comes. A level in which no cut can be found, or that runs past its
-// time limit, is abandoned with the HUD's retry button and reported with outcome "Playing".
+// on the win screen the next button (the video button on every third level when a video can
+// be shown), the fish popup's button after level 1; on the lose screen it accepts the revive on
+// odd levels and declines it on even ones, then taps retry; it closes the error popup and the
+// pause screen. It never loads a scene itself. When the chest room opens before a level, the
+// bot taps closed chests while a key is lit, watches the video for more keys once on every
+// third level (when a video can be shown), and otherwise takes the no-thanks button when it
+// comes. A level in which no cut can be found, or that runs past its time limit, is abandoned
+// with the HUD's retry button and reported with outcome "Playing".
 
 #include <cstdint>
 #include <functional>
