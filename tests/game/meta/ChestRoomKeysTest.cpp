@@ -101,7 +101,6 @@ TEST_F(ChestRoomKeysTest, ACollectedKeySurvivesAKillRightAfter) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         platform::PlayerPrefs::ResetForTests(file);
-        platform::Engine childEngine;
         auto* keys = platform::GameObject::Create("Keys")->AddComponent<ChestRoomKeysManager>();
         keys->ComputeKeyCollected(6);
         raise(SIGKILL);
@@ -110,6 +109,7 @@ TEST_F(ChestRoomKeysTest, ACollectedKeySurvivesAKillRightAfter) {
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
     clean.Restart();
     EXPECT_EQ(platform::PlayerPrefs::GetInt(ChestRoomKeysManager::TOTAL_COLLECTED_KEY), 1);
     EXPECT_EQ(platform::PlayerPrefs::GetInt(ChestRoomKeysManager::LAST_COLLECTED_KEY_LEVEL), 6);
