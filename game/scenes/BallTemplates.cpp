@@ -354,8 +354,8 @@ GameObject* BuildKey(Transform* parent) {
     if (disc) {
         auto soft = std::make_shared<platform::Sprite>(*disc);
         soft->radial = true;
-        soft->pixelsPerUnit = 64 / 1.9f;
-        AddSprite(glow, soft, ORDER_CUP_EFFECTS, Color::Hex(0xffe066, 0.45f));
+        soft->pixelsPerUnit = 64 / 3.2f;
+        AddSprite(glow, soft, ORDER_CUP_EFFECTS, Color::Hex(0xffe27a, 0.7f));
     }
     platform::ParticleSystem* sparkles =
         AddBurst(Child("Sparkles", glow->transform()), 0, Color::Hex(0xfff3b0), Color::White(),
@@ -370,7 +370,7 @@ GameObject* BuildKey(Transform* parent) {
 
     GameObject* picture = Child("Picture", go->transform());
     platform::SpriteRenderer* look =
-        AddSprite(picture, RoundSprite("sprites/balls/key.svg", 48, 48 / 1.1f), ORDER_KEY);
+        AddSprite(picture, RoundSprite("sprites/balls/key.svg", 96, 96 / 2.6f), ORDER_KEY);
 
     GameObject* burst = Child("GetKey", go->transform());
     AddBurst(burst, 18, Color::Hex(0xffd23f), Color::White(), 0.3f, 5.0f, 0.7f, ORDER_LABEL);
