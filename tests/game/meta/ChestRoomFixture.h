@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/core/GameData.h"
 #include "game/core/RemoteConfigLoader.h"
@@ -20,6 +21,8 @@
 #include "game/meta/KeyCanvas.h"
 #include "game/scenes/BallTemplates.h"
 #include "game/scenes/ChestRoomTemplates.h"
+#include "game/scenes/CoreTemplates.h"
+#include "platform/audio/Audio.h"
 #include "platform/base/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
@@ -43,6 +46,7 @@ class ChestRoomFixture : public ::testing::Test {
         platform::Screen::SetTargetSize(540, 960);
         sdk = std::make_shared<platform::FakePublisherSdk>(platform::FakePublisherSdk::Script{});
         platform::PublisherSdk::SetInstance(sdk);
+        game::RegisterSoundManagerTemplate();
         game::RegisterBallTemplates();
         game::RegisterChestRoomTemplates();
         game::RemoteConfigLoader::ABTestConfig.ChestRoomEnabled = true;
@@ -88,6 +92,14 @@ class ChestRoomFixture : public ::testing::Test {
     }
     static platform::Button* ButtonOf(platform::GameObject* go) {
         return go ? go->GetComponentInChildren<platform::Button>() : nullptr;
+    }
+    /// The names of the clips played since the last call.
+    static std::vector<std::string> TakeSounds() {
+        std::vector<std::string> names;
+        for (const auto& r : platform::Audio::PlayedForTests())
+            names.push_back(r.clipName);
+        platform::Audio::ResetForTests();
+        return names;
     }
     static bool Shown(const platform::Ref<platform::GameObject>& go) {
         return go && go->activeInHierarchy();

@@ -70,8 +70,10 @@ TEST_F(ChestRoomKeysTest, TheFirstKeyOnLevelFourIsCountedOnceAndLightsOneIconFor
     game::TimeHolds::Take(game::TimeHold::WinAdvert);
     key->DoActivate();
     EXPECT_FALSE(key->ParticleGlow->activeSelf());
+    TakeSounds();
     key->DoCollect();
     key->DoCollect();
+    EXPECT_EQ(TakeSounds(), std::vector<std::string>{"Chime"}) << "one chime";
     EXPECT_EQ(keys->CurrentKeys(), 1) << "collected twice, counted once";
     EXPECT_EQ(keys->LastCollectedKeyLevel(), 4);
     EXPECT_TRUE(key->ParticleGetKey->activeSelf()) << "the burst";

@@ -44,8 +44,14 @@ TEST_F(ChestRoomTest, ThreeKeysOpenThreeChestsThenTheVideoAtOnceAndNoThanksThree
     EXPECT_FALSE(VideoShown());
     EXPECT_FALSE(NoThanksShown());
     const int diamonds = game::GameData::diamonds();
-    int paid = 0;
-    for (std::size_t i = 0; i < 3; ++i) {
+    TakeSounds();
+    Tap(ChestAt(0));
+    Seconds(game::Chest::REVEAL_SECONDS + 0.05f);
+    EXPECT_EQ(TakeSounds(), std::vector<std::string>{"Bonus"}) << "the chest opens";
+    Seconds(0.1f);
+    EXPECT_EQ(TakeSounds(), std::vector<std::string>{"Star"}) << "the big gem follows";
+    int paid = ChestAt(0)->content.Amount;
+    for (std::size_t i = 1; i < 3; ++i) {
         const int before = game::GameData::diamonds();
         OpenChest(i);
         EXPECT_TRUE(ChestAt(i)->IsRevealed());
