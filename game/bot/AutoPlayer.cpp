@@ -15,6 +15,12 @@
 #include "game/input/InputManager.h"
 #include "game/level/Fence.h"
 #include "game/level/LevelCreator.h"
+#include "game/meta/Chest.h"
+#include "game/meta/ChestArea.h"
+#include "game/meta/ChestRoomAdapter.h"
+#include "game/meta/ChestRoomKeysManager.h"
+#include "game/meta/ChestRoomView.h"
+#include "game/meta/KeyArea.h"
 #include "game/ui/ErrorCanvas.h"
 #include "game/ui/FishPopup.h"
 #include "game/ui/GameCanvas.h"
@@ -29,6 +35,7 @@
 #include "platform/render/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/services/PublisherSdk.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -257,6 +264,11 @@ void AutoPlayer::Update() {
         level_ = manager;
         BeginLevel();
     }
+    // The chest room comes before play: its chests and buttons first.
+    if (game::ChestRoomKeysManager::IsChestRoomOpen()) {
+        TapChestRoom();
+        return;
+    }
     const float now = platform::Time::time();
     if (GameData::area > 0.0f && GameData::areaFilled > 0.0f)
         current_.areaRemoved = std::clamp(1.0f - GameData::areaFilled / GameData::area, 0.0f, 1.0f);
@@ -344,6 +356,10 @@ platform::Button* Pressable(const platform::GameObject* root, const char* name =
     return nullptr;
 }
 
+bool VideoAvailable() {
+    return platform::PublisherSdk::Instance().IsRewardedVideoAvailable();
+}
+
 glm::vec2 CentreOf(const platform::Button* button) {
     return dynamic_cast<platform::RectTransform*>(button->transform())->WorldRect().center();
 }
@@ -373,7 +389,9 @@ void AutoPlayer::TapScreens() {
             popup && tap(Pressable(popup->gameObject()), true))
             return;
         const platform::CanvasGroup* video = win->nextButtonRV.get();
-        if (current_.level % 3 == 0 && video && tap(Pressable(video->gameObject()), true))
+        // Without a video to show the button only opens the error popup, again and again.
+        if (current_.level % 3 == 0 && VideoAvailable() && video &&
+            tap(Pressable(video->gameObject()), true))
             return;
         if (const platform::CanvasGroup* next = win->nextButton.get();
             next && tap(Pressable(next->gameObject()), true))
@@ -389,6 +407,34 @@ void AutoPlayer::TapScreens() {
             retry && tap(Pressable(retry->gameObject()), true))
             return;
     }
+}
+
+void AutoPlayer::TapChestRoom() {
+    const game::ChestRoomAdapter* room = game::ChestRoomAdapter::Instance();
+    if (!room || !room->IsShown())
+        return;
+    // Every third level the bot watches the video for more keys, once.
+    if (const platform::Button* video = Pressable(room->rvButton.get());
+        video && current_.level % 3 == 0 && chestVideos_ == 0 && VideoAvailable()) {
+        ++chestVideos_;
+        Tap(CentreOf(video));
+        return;
+    }
+    if (const platform::Button* no = Pressable(room->noThanksButton.get())) {
+        Tap(CentreOf(no));
+        return;
+    }
+    const game::ChestRoomView* view = room->chestRoomView.get();
+    const game::ChestArea* area = view ? view->chestArea.get() : nullptr;
+    const game::KeyArea* keys = view ? view->keyArea.get() : nullptr;
+    if (!area || !keys || !keys->IsAKeyAvailable())
+        return;
+    for (const auto& chest : area->chests)
+        if (chest && !chest->IsOpen())
+            if (const platform::Button* button = Pressable(chest->gameObject())) {
+                Tap(CentreOf(button));
+                return;
+            }
 }
 
 void AutoPlayer::GiveUp() {
@@ -411,6 +457,7 @@ void AutoPlayer::BeginLevel() {
     levelStartedAt_ = platform::Time::time();
     phase_ = Phase::Waiting;
     failedPlans_ = 0;
+    chestVideos_ = 0;
 }
 
 void AutoPlayer::Play() {

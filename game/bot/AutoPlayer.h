@@ -9,11 +9,14 @@
 // One line is printed per finished level: its number, the outcome as the GameState name, the
 // cuts made, the share of the last pool's area removed and the level's score. When a level
 // ends the bot goes through the screens as a player would, with taps on their real buttons:
-// on the win screen the next button (the video button on every third level), the fish popup's
-// button after level 1; on the lose screen it accepts the revive on odd levels and declines it
-// on even ones, then taps retry; it closes the error popup and the pause screen. It never loads
-// a scene itself. A level in which no cut can be found, or that runs past its time limit, is
-// abandoned with the HUD's retry button and reported with outcome "Playing".
+// on the win screen the next button (the video button on every third level when a video can
+// be shown), the fish popup's button after level 1; on the lose screen it accepts the revive on
+// odd levels and declines it on even ones, then taps retry; it closes the error popup and the
+// pause screen. It never loads a scene itself. When the chest room opens before a level, the
+// bot taps closed chests while a key is lit, watches the video for more keys once on every
+// third level (when a video can be shown), and otherwise takes the no-thanks button when it
+// comes. A level in which no cut can be found, or that runs past its time limit, is abandoned
+// with the HUD's retry button and reported with outcome "Playing".
 
 #include <cstdint>
 #include <functional>
@@ -131,6 +134,8 @@ class AutoPlayer final : public platform::Behaviour {
     std::optional<CutPlan> NextPlan();
     /// Taps the button the screens offer now, if any; a finger down this frame lifts the next.
     void TapScreens();
+    /// Taps a chest of the chest room, its video button or its no-thanks button.
+    void TapChestRoom();
     /// Taps the HUD's retry button (after a first touch brings the HUD up).
     void GiveUp();
     void Tap(glm::vec2 screen);
@@ -149,6 +154,7 @@ class AutoPlayer final : public platform::Behaviour {
     bool tapDown_ = false;
     glm::vec2 tapAt_{0.0f};
     bool reported_ = false;
+    int chestVideos_ = 0;
 };
 
 }  // namespace game::bot

@@ -3,8 +3,11 @@
 #include <fmt/format.h>
 
 #include "game/core/GameData.h"
+#include "game/core/RemoteConfigLoader.h"
 #include "game/input/Tutorial.h"
 #include "game/level/LevelCreator.h"
+#include "game/meta/ChestRoomKeysManager.h"
+#include "game/ui/UIManager.h"
 #include "platform/render/Camera.h"
 #include "platform/services/PublisherSdk.h"
 #include "platform/tween/Tween.h"
@@ -35,8 +38,15 @@ void GameManager::CreateLevel() {
 }
 
 void GameManager::StartPlaying() {
-    // The chest room, when one is due, opens before play and calls Play when it closes; it
-    // joins here together with the chest room itself.
+    // With enough keys the chest room opens first, and play starts when it closes.
+    const ChestRoomKeysManager* keys = ChestRoomKeysManager::Instance();
+    if (RemoteConfigLoader::ABTestConfig.ChestRoomEnabled && keys && keys->HasEnoughKey()) {
+        UIManager::ShowChestRoom([self = platform::Ref<GameManager>(this)] {
+            if (GameManager* manager = self.get())
+                manager->Play();
+        });
+        return;
+    }
     Play();
 }
 

@@ -35,7 +35,8 @@ class GameManager final : public platform::Behaviour {
 
     /// Builds the current pool (LevelCreator::Create).
     void CreateLevel();
-    /// Starts play: state Playing and the game-started report, once per level.
+    /// Starts play (state Playing and the game-started report, once per level), after the
+    /// chest room when the room is switched on and enough keys are held.
     void StartPlaying();
 
     // ---- the flow of play (GameFlow.cpp) ----

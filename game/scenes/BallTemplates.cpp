@@ -26,14 +26,17 @@
 #include "game/actors/BallMystery.h"
 #include "game/actors/Cup.h"
 #include "game/audio/SoundManager.h"
+#include "game/audio/SoundRecipes.h"
 #include "game/meta/KeyCollectable.h"
 #include "game/quality/MeshSwitcher.h"
 #include "game/scenes/LevelTemplates.h"
+#include "platform/anim/Animator.h"
 #include "platform/base/Mathf.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
@@ -300,10 +303,85 @@ GameObject* BuildGemCount(Transform* parent) {
     return root;
 }
 
+/// The key's animations: a slow breath while it waits ("KeyIdle"), a swell that fades away
+/// when it is collected ("Collect").
+std::shared_ptr<const platform::AnimatorController> KeyController() {
+    using platform::AnimationCurve;
+    static const auto controller = [] {
+        auto c = std::make_shared<platform::AnimatorController>();
+        c->parameters.push_back(
+            {KeyCollectable::COLLECT_TRIGGER, platform::AnimatorControllerParameterType::Trigger});
+        platform::AnimatorState idle;
+        idle.name = KeyCollectable::IDLE_ANIMATION;
+        idle.motion.name = KeyCollectable::IDLE_ANIMATION;
+        idle.motion.length = 1.6f;
+        idle.motion.loop = true;
+        const AnimationCurve breath =
+            AnimationCurve::Smooth({{0.0f, 1.0f}, {0.8f, 1.1f}, {1.6f, 1.0f}});
+        const AnimationCurve glow =
+            AnimationCurve::Smooth({{0.0f, 1.0f}, {0.8f, 1.3f}, {1.6f, 1.0f}});
+        idle.motion.Scale("Picture", breath, breath);
+        idle.motion.Scale("Glow", glow, glow);
+        platform::AnimatorState collect;
+        collect.name = KeyCollectable::COLLECT_TRIGGER;
+        collect.motion.name = KeyCollectable::COLLECT_TRIGGER;
+        collect.motion.length = 0.5f;
+        collect.motion.loop = false;
+        const AnimationCurve swell = AnimationCurve::Linear(0.0f, 1.0f, 0.5f, 1.9f);
+        collect.motion.Scale("Picture", swell, swell);
+        collect.motion.Tint("tint", {}, {}, {}, AnimationCurve::Linear(0.1f, 1.0f, 0.5f, 0.0f));
+        c->states = {idle, collect};
+        c->anyStateTransitions.push_back(
+            {KeyCollectable::COLLECT_TRIGGER,
+             {{platform::AnimatorConditionMode::If, KeyCollectable::COLLECT_TRIGGER, 0.0f}}});
+        c->defaultState = KeyCollectable::IDLE_ANIMATION;
+        return c;
+    }();
+    return controller;
+}
+
 GameObject* BuildKey(Transform* parent) {
+    static const platform::AudioClipPtr chime = SoundRecipes::MakeInBackground(SoundRecipe::Chime);
     GameObject* go = GameObject::Create("Key", parent);
-    go->AddComponent<KeyCollectable>();
-    AddSprite(go, RoundSprite("sprites/balls/key.svg", 48, 48 / 1.1f), ORDER_KEY);
+    auto* key = go->AddComponent<KeyCollectable>();
+    auto* collider = go->AddComponent<platform::SphereCollider>();
+    collider->radius = 0.6f;
+    key->Collider = collider;
+    key->CollectSound = chime;
+
+    // A warm glow under the key while it waits in the water, with a few sparkles.
+    GameObject* glow = Child("Glow", go->transform(), {0.0f, 0.0f, 0.05f});
+    platform::SpritePtr disc = platform::Sprites::Circle(64);
+    if (disc) {
+        auto soft = std::make_shared<platform::Sprite>(*disc);
+        soft->radial = true;
+        soft->pixelsPerUnit = 64 / 3.2f;
+        AddSprite(glow, soft, ORDER_CUP_EFFECTS, Color::Hex(0xffe27a, 0.7f));
+    }
+    platform::ParticleSystem* sparkles =
+        AddBurst(Child("Sparkles", glow->transform()), 0, Color::Hex(0xfff3b0), Color::White(),
+                 0.18f, 0.6f, 0.9f, ORDER_KEY);
+    sparkles->bursts.clear();
+    sparkles->looping = true;
+    sparkles->playOnAwake = true;
+    sparkles->duration = 1.0f;
+    sparkles->rateOverTime = 4.0f;
+    sparkles->radius = 0.6f;
+    key->ParticleGlow = glow;
+
+    GameObject* picture = Child("Picture", go->transform());
+    platform::SpriteRenderer* look =
+        AddSprite(picture, RoundSprite("sprites/balls/key.svg", 96, 96 / 2.6f), ORDER_KEY);
+
+    GameObject* burst = Child("GetKey", go->transform());
+    AddBurst(burst, 18, Color::Hex(0xffd23f), Color::White(), 0.3f, 5.0f, 0.7f, ORDER_LABEL);
+    burst->SetActive(false);
+    key->ParticleGetKey = burst;
+
+    auto* animator = go->AddComponent<platform::Animator>();
+    animator->BindColor("tint", [look](Color c) { look->color = c; });
+    animator->SetController(KeyController());
+    key->Anim = animator;
     return go;
 }
 

@@ -21,6 +21,7 @@
 #include "game/quality/SetInteractiveShaderEffects.h"
 #include "game/scenes/BallTemplates.h"
 #include "game/scenes/CheerUpTemplates.h"
+#include "game/scenes/ChestRoomTemplates.h"
 #include "game/scenes/DecorationTemplates.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/InputTemplates.h"
@@ -242,7 +243,10 @@ void BuildGameScene() {
     platform::MeshRenderer* ground = BuildGround(camera);
     LevelCreator* creator = BuildLevelCreator();
     BuildWaterEffects(camera, creator);
+    // The key manager wakes before the key row that listens to it.
+    platform::Instantiate(TemplateByName(CHEST_ROOM_KEYS_MANAGER_TEMPLATE));
     BuildUIManager(creator);
+    platform::Instantiate(TemplateByName(KEY_CANVAS_TEMPLATE));
     auto* manager = platform::GameObject::Create("GameManager")->AddComponent<GameManager>();
     manager->levelCreator = creator;
     manager->ground = ground->transform();
@@ -275,6 +279,7 @@ void RegisterGameScene() {
     RegisterLevelTemplates();
     RegisterDecorationTemplates();
     RegisterScreenTemplates();
+    RegisterChestRoomTemplates();
     platform::SceneManager::RegisterScene("GameScene", BuildGameScene);
 }
 

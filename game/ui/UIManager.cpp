@@ -2,6 +2,7 @@
 
 #include "game/core/GameData.h"
 #include "game/input/InputManager.h"
+#include "game/meta/ChestRoomKeysManager.h"
 #include "game/ui/ErrorCanvas.h"
 #include "game/ui/GameCanvas.h"
 #include "game/ui/HomeCanvas.h"
@@ -45,9 +46,7 @@ void UIManager::Start() {
     shadowCanvas = Make<ShadowCanvas>(*this, shadowCanvas_prefab);
     if (ShadowCanvas* shade = shadowCanvas.get())
         shade->FadeOut();
-    // The chest room opens at the start of a level with the chest-room screens; until then it
-    // is never open here.
-    if (GameData::level != 1)
+    if (GameData::level != 1 && !ChestRoomKeysManager::IsChestRoomOpen())
         ShowCrossPromo();
 }
 
@@ -144,6 +143,29 @@ void UIManager::Revived() {
     if (GameCanvas* hud = manager->gameCanvas.get())
         if (platform::GameObject* retry = hud->retryButton.get())
             retry->SetActive(true);
+}
+
+void UIManager::ShowChestRoom(std::function<void()> onComplete) {
+    // Without a screen manager the room still opens and play still follows it.
+    if (UIManager* manager = Instance.get()) {
+        platform::PublisherSdk::Instance().HideCrossPromo();
+        SetInputEnabled(false);
+        if (HomeCanvas* home = manager->homeCanvas.get())
+            home->Hide();
+    }
+    auto onClose = [onComplete = std::move(onComplete)] {
+        ShowCrossPromo();
+        SetInputEnabled(true);
+        if (UIManager* now = Instance.get())
+            if (HomeCanvas* home = now->homeCanvas.get())
+                home->Show();
+        if (onComplete)
+            onComplete();
+    };
+    if (ChestRoomKeysManager* keys = ChestRoomKeysManager::Instance())
+        keys->TryOpenChestRoom(std::move(onClose));
+    else
+        onClose();
 }
 
 void UIManager::ShowError() {

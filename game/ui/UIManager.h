@@ -8,6 +8,8 @@
 // Every operation but CheckInternet is static and acts on Instance; with no manager it does
 // nothing. Main thread only.
 
+#include <functional>
+
 #include "platform/scene/Component.h"
 #include "platform/scene/Resources.h"
 #include "platform/time/Coroutine.h"
@@ -63,6 +65,11 @@ class UIManager final : public platform::Behaviour {
     static void ShowLose();
     /// After a revive: the lose screen hidden and the HUD's retry button back.
     static void Revived();
+    /// Opens the chest room before play: the cross-promotion, the input and the home screen go
+    /// while it is shown. When it closes (at once when there are not enough keys) they come
+    /// back and `onComplete` (may be empty) runs. The close acts on the screens of the scene
+    /// loaded then, so a room that outlives its scene touches nothing of the old one.
+    static void ShowChestRoom(std::function<void()> onComplete);
     /// A rewarded video was asked for and none is available: the error popup.
     static void ShowError();
     /// Asks the publisher SDK for the cross-promotion.

@@ -5,6 +5,7 @@
 #include "game/core/RemoteConfigLoader.h"
 #include "game/core/TimeHolds.h"
 #include "game/flow/Main.h"
+#include "game/meta/ChestRoomKeysManager.h"
 #include "tests/support/ResetStatics.h"
 
 namespace test_support {
@@ -16,6 +17,7 @@ void ResetAllStatics() {
     game::Main::ResetForTests();
     game::Ball::ResetForTests();
     game::TimeHolds::ResetForTests();
+    game::ChestRoomKeysManager::ResetForTests();
 }
 
 namespace {

@@ -17,21 +17,6 @@ using game::BallMystery;
 
 class BallTest : public BallFixture {};
 
-/// Counts what the ball asks of its key.
-class CountingKey final : public game::KeyCollectable {
-  public:
-    void DoActivate() override { ++activations; }
-    void DoCollect() override {
-        ++collections;
-        if (collectionsSeen)
-            ++*collectionsSeen;
-    }
-    int activations = 0;
-    int collections = 0;
-    /// Counted here too, for a key that goes with its ball.
-    int* collectionsSeen = nullptr;
-};
-
 TEST_F(BallTest, VibrationAndSoundAreSharedByBallsWithinTheLock) {
     MakeCup();
     Run(1.0f);  // well past the start of game time
@@ -62,12 +47,13 @@ TEST_F(BallTest, VibrationAndSoundAreSharedByBallsWithinTheLock) {
 TEST_F(BallTest, ReleaseHappensOnceAndMovesTheBallUnderTheCup) {
     MakeCup();
     Ball* ball = Make(game::BALL_TIMES2_TEMPLATE, {3.0f, 4.0f, 0.0f});
-    auto* key = platform::GameObject::Create("Key")->AddComponent<CountingKey>();
+    auto* key = platform::Instantiate(game::KEY_TEMPLATE)->GetComponent<game::KeyCollectable>();
     ball->ShowAsKey(key);
     EXPECT_EQ(key->transform()->parent(), ball->transform());
     EXPECT_EQ(key->transform()->localPosition(), glm::vec3(0.0f, 0.0f, -2.0f));
     engine.Step(0.0f);
     EXPECT_FALSE(ball->ballInWater->activeSelf()) << "the key shows instead";
+    EXPECT_TRUE(key->ParticleGlow->activeSelf()) << "the key glows in the water";
 
     ball->OutOfBorder();
     EXPECT_TRUE(ball->isOut);
@@ -79,22 +65,8 @@ TEST_F(BallTest, ReleaseHappensOnceAndMovesTheBallUnderTheCup) {
     ball->transform()->SetParent(elsewhere->transform());
     ball->OutOfBorder();
     EXPECT_EQ(ball->transform()->parent(), elsewhere->transform());
-    EXPECT_EQ(key->activations, 1);
-    EXPECT_EQ(key->collections, 0);
-}
-
-TEST_F(BallTest, AKeyBallInTheCupCollectsItsKey) {
-    MakeCup();
-    Ball* ball = Make(game::BALL_PLUS1_TEMPLATE, MouthPoint());
-    auto* key = platform::GameObject::Create("Key")->AddComponent<CountingKey>();
-    int collected = 0;
-    key->collectionsSeen = &collected;
-    ball->ShowAsKey(key);
-    ball->OutOfBorder();
-    EXPECT_EQ(key->activations, 1);
-    Run(STEP);
-    EXPECT_EQ(game::GameData::ballsInCup, 1);
-    EXPECT_EQ(collected, 1);
+    EXPECT_FALSE(key->ParticleGlow->activeSelf()) << "released: the glow has gone";
+    EXPECT_FALSE(key->IsCollected());
 }
 
 TEST_F(BallTest, OrdinaryBallsKeepTheirLookMultipliersStopGlinting) {

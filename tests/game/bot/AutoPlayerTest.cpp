@@ -6,9 +6,15 @@
 
 #include <glm/geometric.hpp>
 
+#include "game/meta/Chest.h"
+#include "game/meta/ChestArea.h"
+#include "game/meta/ChestRoomAdapter.h"
+#include "game/meta/ChestRoomKeysManager.h"
+#include "game/meta/ChestRoomView.h"
 #include "game/ui/UIManager.h"
 #include "platform/geometry/Polygon.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "tests/support/GameSceneFixture.h"
 
 namespace {
@@ -153,6 +159,31 @@ TEST_F(AutoPlayerSceneTest, ThePlayerBotPlaysLevelAfterLevelThroughTheInput) {
     }
     EXPECT_EQ(bot->reports[0].outcome, game::GameState::Win);
     EXPECT_EQ(bot->reports[1].level, 2) << "a won level moves on";
+}
+
+TEST_F(AutoPlayerSceneTest, TheBotOpensTheChestRoomThroughItsButtonsThenPlaysTheLevel) {
+    game::RemoteConfigLoader::ABTestConfig.ChestRoomEnabled = true;
+    platform::PlayerPrefs::SetInt(game::ChestRoomKeysManager::TOTAL_COLLECTED_KEY, 3);
+    platform::PlayerPrefs::Save();
+    game::bot::AutoPlayer* bot =
+        game::bot::AutoPlayer::Install({.print = [](const std::string&) {}});
+    game::GameData::_level(6);
+    platform::SceneManager::LoadScene("GameScene");
+    bool opened = false;
+    for (int frame = 0; frame < 60 * 300 && bot->reports.empty(); ++frame) {
+        opened = opened || game::ChestRoomKeysManager::IsChestRoomOpen();
+        engine.Step(FRAME);
+    }
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(game::ChestRoomKeysManager::IsChestRoomOpen());
+    const auto& chests = game::ChestRoomAdapter::Instance()->chestRoomView->chestArea->chests;
+    EXPECT_EQ(
+        std::count_if(chests.begin(), chests.end(), [](const auto& c) { return c->IsOpen(); }), 6)
+        << "three keys, and three more from the video of a level divisible by three";
+    EXPECT_EQ(std::count(sdk->rewardedVideos.begin(), sdk->rewardedVideos.end(), "ChestRoom"), 1);
+    ASSERT_EQ(bot->reports.size(), 1u);
+    EXPECT_EQ(bot->reports[0].level, 6);
+    EXPECT_GE(bot->reports[0].cuts, 1) << "the level was played after the room";
 }
 
 }  // namespace
