@@ -264,7 +264,7 @@ HomeCanvas* BuildHomeCanvas(platform::Transform* parent) {
     RectTransform* line = Box("Line", root, BOTTOM, {0.0f, 500.0f}, {700.0f, 12.0f});
     Quiet(Rounded(line, Color::White().WithAlpha(0.7f), 6.0f));
     home->line = line->gameObject();
-    RectTransform* hand = Box("Gesture", root, BOTTOM, {-320.0f, 440.0f}, {130.0f, 130.0f});
+    RectTransform* hand = Box("Gesture", root, BOTTOM, {-320.0f, 525.0f}, {130.0f, 130.0f});
     Quiet(Picture(hand, "swipe_hand.svg", 130));
     home->gesture = hand;
     return home;
@@ -303,8 +303,8 @@ FishCell* BuildFishCell(platform::Transform* parent, glm::vec2 position, bool is
     }
     RectTransform* buy = Box("Buy", box, {0.0f, -110.0f}, {210.0f, 120.0f});
     MakeButton(buy, "button.svg", "", 0.0f, On(cell, &FishCell::Buy));
-    Label(Box("Price", buy, {-28.0f, 10.0f}, {130.0f, 70.0f}), "2000", 48.0f);
-    Quiet(Picture(Box("Gem", buy, {66.0f, 10.0f}, {52.0f, 52.0f}), "diamond.svg", 52));
+    FittedLabel(Box("Price", buy, {-24.0f, 10.0f}, {140.0f, 70.0f}), "2000", 46.0f);
+    Quiet(Picture(Box("Gem", buy, {70.0f, 10.0f}, {50.0f, 50.0f}), "diamond.svg", 50));
     cell->button = buy->gameObject();
     return cell;
 }
@@ -378,23 +378,23 @@ platform::GameObject* BuildSettings(platform::Transform* parent) {
     settings->soundsOn = load("ui/sounds_on.svg");
     settings->soundsOff = load("ui/sounds_off.svg");
 
-    FittedLabel(Box("Title", panel, {0.0f, 420.0f}, {560.0f, 120.0f}), "SETTINGS", 90.0f,
+    FittedLabel(Box("Title", panel, {0.0f, 430.0f}, {700.0f, 120.0f}), "SETTINGS", 90.0f,
                 PANEL_TEXT, false);
-    IconButton(Box("Back", panel, {330.0f, 420.0f}, {140.0f, 140.0f}), "close.svg",
-               On(settings, &SettingsCanvas::OnClickBack));
     settings->vibrationIcon =
-        SettingRow(panel, "Vibration", 220.0f, "VIBRATION",
+        SettingRow(panel, "Vibration", 270.0f, "VIBRATION",
                    On(settings, &SettingsCanvas::ToggleVibrations), settings->vibrationOn);
-    settings->musicIcon = SettingRow(panel, "Music", 40.0f, "MUSIC",
+    settings->musicIcon = SettingRow(panel, "Music", 95.0f, "MUSIC",
                                      On(settings, &SettingsCanvas::ToggleMusic), settings->musicOn);
     settings->soundsIcon =
-        SettingRow(panel, "Sounds", -140.0f, "SOUNDS", On(settings, &SettingsCanvas::ToggleSounds),
+        SettingRow(panel, "Sounds", -80.0f, "SOUNDS", On(settings, &SettingsCanvas::ToggleSounds),
                    settings->soundsOn);
-    RectTransform* privacy = Box("Privacy", panel, {0.0f, -360.0f}, {640.0f, 160.0f});
+    RectTransform* privacy = Box("Privacy", panel, {0.0f, -255.0f}, {640.0f, 160.0f});
     MakeButton(privacy, "button_grey.svg", "", 0.0f,
                On(settings, &SettingsCanvas::OnClickPrivacyPolicy));
     Quiet(Picture(Box("Icon", privacy, {-220.0f, 12.0f}, {100.0f, 100.0f}), "privacy.svg", 100));
     FittedLabel(Box("Caption", privacy, {70.0f, 12.0f}, {400.0f, 100.0f}), "PRIVACY", 60.0f);
+    RectTransform* back = Box("Back", panel, {0.0f, -430.0f}, {420.0f, 150.0f});
+    MakeButton(back, "button.svg", "BACK", 64.0f, On(settings, &SettingsCanvas::OnClickBack));
     canvas->gameObject()->SetActive(false);
     return canvas->gameObject();
 }
@@ -411,8 +411,8 @@ LeaderboardCell* BuildRow(platform::Transform* parent, const std::string& name, 
     const float left = -width / 2.0f;
     RectTransform* rankBox = Box("Rank", box, {left + 100.0f, 0.0f}, {170.0f, 72.0f});
     cell->backgroundRank = Rounded(rankBox, ROW_RANK, 24.0f);
-    cell->rankLabel =
-        FittedLabel(Box("Label", rankBox, {0.0f, 0.0f}, {160.0f, 64.0f}), "#0", 44.0f);
+    cell->rankLabel = FittedLabel(Box("Label", rankBox, {0.0f, 0.0f}, {160.0f, 64.0f}), "#0", 44.0f,
+                                  PANEL_TEXT, false);
     RectTransform* flag = Box("Flag", box, {left + 225.0f, 0.0f}, {56.0f, 56.0f});
     auto* flagImage = flag->gameObject()->AddComponent<platform::Image>();
     flagImage->sprite = platform::Sprites::Circle(56);
@@ -423,9 +423,14 @@ LeaderboardCell* BuildRow(platform::Transform* parent, const std::string& name, 
         FittedLabel(Box("Name", box, {left + 270.0f + nameWidth / 2.0f, 0.0f}, {nameWidth, 70.0f}),
                     "", 46.0f, PANEL_TEXT, false);
     cell->nameLabel->alignment = platform::TextAlign::MiddleLeft;
+
     cell->scoreLabel =
         FittedLabel(Box("Score", box, {width / 2.0f - 115.0f, 0.0f}, {200.0f, 70.0f}), "0", 46.0f,
                     PANEL_TEXT, false);
+    // Names, ranks and scores shrink to fit rather than wrap.
+    cell->nameLabel->style.wrap = false;
+    cell->rankLabel->style.wrap = false;
+    cell->scoreLabel->style.wrap = false;
     auto* confetti = box->gameObject()->AddComponent<platform::ParticleSystem>();
     confetti->playOnAwake = false;
     confetti->looping = false;
@@ -472,30 +477,32 @@ platform::GameObject* BuildLeaderboard(platform::Transform* parent) {
 
 LeaderboardPopup* BuildLeaderboardPopup(platform::Transform* parent, const char* name,
                                         glm::vec2 position) {
-    RectTransform* box = Box(name, parent, position, {460.0f, 370.0f});
+    RectTransform* box = Box(name, parent, position, {460.0f, 280.0f});
     Rounded(box, Color::Hex(0x0d1b2a, 0.55f), 36.0f);
     auto* popup = box->gameObject()->AddComponent<LeaderboardPopup>();
     popup->scoreLabel =
-        FittedLabel(Box("Score", box, {-112.0f, 150.0f}, {215.0f, 56.0f}), "SCORE", 34.0f);
+        FittedLabel(Box("Score", box, {-112.0f, 112.0f}, {215.0f, 50.0f}), "SCORE", 32.0f);
     popup->bestLabel =
-        FittedLabel(Box("Best", box, {112.0f, 150.0f}, {215.0f, 56.0f}), "BEST", 34.0f, GOLD);
-    RectTransform* word = Box("NewBest", box, {0.0f, -215.0f}, {380.0f, 56.0f});
-    Label(word, "NEW BEST!", 44.0f, Color::Hex(0x5cc86a));
+        FittedLabel(Box("Best", box, {112.0f, 112.0f}, {215.0f, 50.0f}), "BEST", 32.0f, GOLD);
+    RectTransform* word = Box("NewBest", box, {-110.0f, -165.0f}, {240.0f, 44.0f});
+    FittedLabel(word, "NEW BEST!", 38.0f, Color::Hex(0x5cc86a));
     popup->newBest = word->gameObject();
     word->gameObject()->SetActive(false);
     for (std::size_t i = 0; i < 3; ++i) {
-        RectTransform* star = Box(fmt::format("Star{}", i), box,
-                                  {(static_cast<float>(i) - 1.0f) * 60.0f, 215.0f}, {54.0f, 54.0f});
-        platform::Image* image = Picture(star, "star.svg", 54);
+        RectTransform* star =
+            Box(fmt::format("Star{}", i), box,
+                {110.0f + (static_cast<float>(i) - 1.0f) * 50.0f, -165.0f}, {44.0f, 44.0f});
+        platform::Image* image = Picture(star, "star.svg", 44);
         image->color = Color::Hex(0x1d3a5c, 0.6f);
         popup->stars[i] = image;
     }
 
-    // The list: rows of 100 in a view of five, shown at 0.6 of their size.
-    constexpr float LIST_WIDTH = 733.0f;
-    constexpr float VIEW_ROWS = 5.0f;
-    RectTransform* view = Box("View", box, {0.0f, -30.0f}, {LIST_WIDTH, 100.0f * VIEW_ROWS});
-    view->SetLocalScale({0.6f, 0.6f, 1.0f});
+    // The list: rows of 100 in a view of four, shown at 0.55 of their size.
+    constexpr float LIST_WIDTH = 800.0f;
+    constexpr float VIEW_ROWS = 4.0f;
+    RectTransform* view = Box("View", box, {0.0f, -25.0f}, {LIST_WIDTH, 100.0f * VIEW_ROWS});
+    view->SetLocalScale({0.55f, 0.55f, 1.0f});
+    view->gameObject()->AddComponent<platform::RectMask2D>();
     Quiet(Solid(view, Color::Hex(0xf7fbff, 0.15f)));
     RectTransform* content = platform::RectTransform::Create("Content", view);
     content->Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, 100.0f});
@@ -515,9 +522,12 @@ LeaderboardPopup* BuildLeaderboardPopup(platform::Transform* parent, const char*
     popup->scrollRect = scroll;
     popup->unlimitedScroller = list;
     popup->oneRank = 1.0f / (static_cast<float>(LeaderboardPopup::ROWS) - VIEW_ROWS);
-    // The player's own row over the list, where row 95 shows when the view is one row up from
-    // the bottom: the second row of the view.
-    LeaderboardCell* mine = BuildRow(view, "MyCell", LIST_WIDTH, {0.0f, 100.0f});
+    // The player's own row over the list (outside its clip), where row 95 shows when the view
+    // is one row up from the bottom: the top row of the view.
+    RectTransform* mineHolder =
+        Box("MyCellHolder", box, {0.0f, -25.0f + 0.55f * 150.0f}, {LIST_WIDTH, 100.0f});
+    mineHolder->SetLocalScale({0.55f, 0.55f, 1.0f});
+    LeaderboardCell* mine = BuildRow(mineHolder, "MyCell", LIST_WIDTH, {0.0f, 0.0f});
     if (platform::Image* image = mine->background.get())
         image->color = Color::Hex(0xfff3c9);
     if (platform::Text* label = mine->nameLabel.get())

@@ -87,6 +87,7 @@ void LeaderboardCanvas::OnClickBack() {
     PlayClick();
     UIManager::SetInputEnabled(true);
     platform::Destroy(gameObject());
+    UIManager::PopupClosed();
     UIManager::ShowCrossPromo();
 }
 

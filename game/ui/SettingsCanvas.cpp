@@ -92,6 +92,7 @@ void SettingsCanvas::OnClickBack() {
     UIManager::SetInputEnabled(true);
     platform::Haptics::Medium();
     platform::Destroy(gameObject());
+    UIManager::PopupClosed();
     UIManager::ShowCrossPromo();
 }
 

@@ -165,6 +165,9 @@ void UIManager::ShowShop() {
     if (!manager)
         return;
     platform::PublisherSdk::Instance().HideCrossPromo();
+    // The shop covers the whole screen and ends with a reload, which brings the home back.
+    if (HomeCanvas* home = manager->homeCanvas.get())
+        home->Hide();
     manager->shopCanvas = Make<ShopCanvas>(*manager, manager->shopCanvas_prefab);
     if (ShopCanvas* shop = manager->shopCanvas.get())
         shop->Show();
@@ -175,6 +178,9 @@ void UIManager::ShowSettings() {
     if (!manager)
         return;
     platform::PublisherSdk::Instance().HideCrossPromo();
+    if (HomeCanvas* home = manager->homeCanvas.get())
+        if (platform::CanvasGroup* group = home->canvasGroup.get())
+            group->interactable = false;
     manager->settingsCanvas = Make<SettingsCanvas>(*manager, manager->settingsCanvas_prefab);
     if (SettingsCanvas* settings = manager->settingsCanvas.get())
         settings->Show();
@@ -185,10 +191,20 @@ void UIManager::ShowLeaderboard() {
     if (!manager)
         return;
     platform::PublisherSdk::Instance().HideCrossPromo();
+    if (HomeCanvas* home = manager->homeCanvas.get())
+        if (platform::CanvasGroup* group = home->canvasGroup.get())
+            group->interactable = false;
     manager->leaderboardCanvas =
         Make<LeaderboardCanvas>(*manager, manager->leaderboardCanvas_prefab);
     if (LeaderboardCanvas* board = manager->leaderboardCanvas.get())
         board->Show();
+}
+
+void UIManager::PopupClosed() {
+    UIManager* manager = Instance.get();
+    if (HomeCanvas* home = manager ? manager->homeCanvas.get() : nullptr)
+        if (platform::CanvasGroup* group = home->canvasGroup.get())
+            group->interactable = true;
 }
 
 void UIManager::ShowCrossPromo() {

@@ -79,6 +79,9 @@ class UIManager final : public platform::Behaviour {
     static void ShowShop();
     static void ShowSettings();
     static void ShowLeaderboard();
+    /// The settings popup or the leaderboard screen closed: the home screen's controls, which
+    /// they covered, take taps again.
+    static void PopupClosed();
     /// Asks the publisher SDK for the cross-promotion.
     static void ShowCrossPromo();
     /// A new shade covers the screen and the game scene is loaded again when it has. Only the

@@ -302,6 +302,7 @@ TEST_F(HomeTest, SettingsSwitchAndSaveAtOnceAndClosingDoesNotReload) {
     game::SettingsCanvas* settings = Screens().settingsCanvas.get();
     ASSERT_NE(settings, nullptr);
     EXPECT_FALSE(input->enabled());
+    EXPECT_FALSE(HomeButton("ShopButton")->IsInteractable()) << "covered by the popup";
     EXPECT_EQ(settings->soundsIcon->sprite, settings->soundsOn);
     EXPECT_EQ(settings->vibrationIcon->sprite, settings->vibrationOff);
 
@@ -329,6 +330,7 @@ TEST_F(HomeTest, SettingsSwitchAndSaveAtOnceAndClosingDoesNotReload) {
     Frames(1);
     EXPECT_FALSE(Screens().settingsCanvas);
     EXPECT_FALSE(game::UIManager::IsReloading());
+    EXPECT_TRUE(HomeButton("ShopButton")->IsInteractable()) << "the home screen is back";
     EXPECT_TRUE(input->enabled());
 
     // A new process reads them back.
