@@ -11,8 +11,10 @@
 // ends the bot goes through the screens as a player would, with taps on their real buttons:
 // on the win screen the next button (the video button on every third level), the fish popup's
 // button after level 1; on the lose screen it accepts the revive on odd levels and declines it
-// on even ones, then taps retry; it closes the error popup and the pause screen. It never loads
-// a scene itself. A level in which no cut can be found, or that runs past its time limit, is
+// on even ones, then taps retry; it closes the error popup and the pause screen. Each level
+// starts from the home screen with a tap on the pool; on some levels the bot first opens the
+// settings, the leaderboard or the shop there and leaves them again. It never loads a scene
+// itself. A level in which no cut can be found, or that runs past its time limit, is
 // abandoned with the HUD's retry button and reported with outcome "Playing".
 
 #include <cstdint>
@@ -131,6 +133,12 @@ class AutoPlayer final : public platform::Behaviour {
     std::optional<CutPlan> NextPlan();
     /// Taps the button the screens offer now, if any; a finger down this frame lifts the next.
     void TapScreens();
+    /// Whether the home screen stands before the level (no touch has started it yet), or a
+    /// screen opened from it is up.
+    bool HomeUp() const;
+    /// Before the first touch of a level: on some levels a visit to the settings, the
+    /// leaderboard or the shop and back, then a tap on the pool that starts play.
+    void LeaveHome();
     /// Taps the HUD's retry button (after a first touch brings the HUD up).
     void GiveUp();
     void Tap(glm::vec2 screen);
@@ -149,6 +157,9 @@ class AutoPlayer final : public platform::Behaviour {
     bool tapDown_ = false;
     glm::vec2 tapAt_{0.0f};
     bool reported_ = false;
+    /// The level whose home-screen visit has been made, and when the screen was opened.
+    int visitedLevel_ = 0;
+    float visitedAt_ = 0.0f;
 };
 
 }  // namespace game::bot

@@ -6,6 +6,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "game/ui/LeaderboardCanvas.h"
+#include "game/ui/ShopCanvas.h"
 #include "game/ui/UIManager.h"
 #include "platform/geometry/Polygon.h"
 #include "platform/scene/SceneManager.h"
@@ -152,6 +154,26 @@ TEST_F(AutoPlayerSceneTest, ThePlayerBotPlaysLevelAfterLevelThroughTheInput) {
     }
     EXPECT_EQ(bot->reports[0].outcome, game::GameState::Win);
     EXPECT_EQ(bot->reports[1].level, 2) << "a won level moves on";
+}
+
+TEST_F(AutoPlayerSceneTest, TheBotStartsEachLevelFromTheHomeScreenAndVisitsItsScreens) {
+    game::bot::AutoPlayer* bot =
+        game::bot::AutoPlayer::Install({.print = [](const std::string&) {}});
+    game::GameData::_level(4);
+    platform::SceneManager::LoadScene("GameScene");
+    bool leaderboard = false, shop = false;
+    for (int frame = 0; frame < 60 * 600 && bot->reports.size() < 3; ++frame) {
+        engine.Step(FRAME);
+        if (const game::UIManager* screens = game::UIManager::Instance.get()) {
+            leaderboard |= static_cast<bool>(screens->leaderboardCanvas);
+            shop |= static_cast<bool>(screens->shopCanvas);
+        }
+    }
+    ASSERT_GE(bot->reports.size(), 3u);
+    EXPECT_TRUE(leaderboard) << "opened on level 4 and left";
+    EXPECT_TRUE(shop) << "opened on level 6 and left by its reload";
+    for (const game::bot::LevelReport& report : bot->reports)
+        EXPECT_NE(report.outcome, game::GameState::Playing) << game::bot::FormatReport(report);
 }
 
 }  // namespace
