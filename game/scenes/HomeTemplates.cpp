@@ -411,8 +411,9 @@ LeaderboardCell* BuildRow(platform::Transform* parent, const std::string& name, 
     const float left = -width / 2.0f;
     RectTransform* rankBox = Box("Rank", box, {left + 100.0f, 0.0f}, {170.0f, 72.0f});
     cell->backgroundRank = Rounded(rankBox, ROW_RANK, 24.0f);
-    cell->rankLabel = FittedLabel(Box("Label", rankBox, {0.0f, 0.0f}, {160.0f, 64.0f}), "#0", 44.0f,
-                                  PANEL_TEXT, false);
+    // Every label a direct child of the row, which the scrolling list re-anchors.
+    cell->rankLabel = FittedLabel(Box("RankLabel", box, {left + 100.0f, 0.0f}, {160.0f, 64.0f}),
+                                  "#0", 44.0f, PANEL_TEXT, false);
     RectTransform* flag = Box("Flag", box, {left + 225.0f, 0.0f}, {56.0f, 56.0f});
     auto* flagImage = flag->gameObject()->AddComponent<platform::Image>();
     flagImage->sprite = platform::Sprites::Circle(56);

@@ -46,6 +46,9 @@ void InGameMultiplierRVButton::Start() {
 }
 
 void InGameMultiplierRVButton::Update() {
+    // The offer is for the level in play: it goes when the level ends.
+    if (_isVisible && GameData::state != GameState::Playing)
+        HideMultiplier();
     if (platform::Behaviour* visuals = tweenVisualManager.get(); visuals && !visuals->enabled())
         visuals->SetEnabled(true);
 }

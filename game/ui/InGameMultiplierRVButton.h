@@ -2,7 +2,8 @@
 // The bonus bubble of the HUD: on odd levels from 3 on (while the remote switch allows it) a
 // bubble offers a handful of x2 and x3 balls. A tap drops them at once from under the bubble
 // into the cup, then a rewarded video plays; the balls do not depend on it. The handful is one
-// of the reward variants, drawn when the HUD first comes up in the level.
+// of the reward variants, drawn when the HUD first comes up in the level. It goes when the
+// level ends.
 
 #include <vector>
 

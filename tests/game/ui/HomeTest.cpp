@@ -390,6 +390,14 @@ TEST_F(HomeTest, TheBubbleShowsOnOddLevelsFromThreeAndDropsItsBallsUnderItself) 
     EXPECT_TRUE(sdk->rewardedVideos.empty()) << "the video comes after a second";
     Seconds(1.1f);
     EXPECT_EQ(sdk->rewardedVideos, std::vector<std::string>{"rv_bonus_multiplier_balls"});
+
+    StartLevel(5);
+    bubble = game::GameCanvas::Instance->gameObject()
+                 ->GetComponentInChildren<game::InGameMultiplierRVButton>(true);
+    ASSERT_TRUE(bubble->isVisible());
+    game::GameManager::Instance->Win();
+    Frames(2);
+    EXPECT_FALSE(bubble->isVisible()) << "gone with the level's end";
 }
 
 TEST_F(HomeTest, TheBubblesDrawDoesNotChangeTheLevelAndReplaysTheSameHeadless) {
