@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     bool renderTest = false;
     bool autoplay = false;
     int startLevel = 0;
+    int diamonds = -1;
     app.add_flag("--headless", run.headless, "Run without a window, under the virtual clock");
     app.add_option("--frames", run.frames, "Stop after this many frames");
     app.add_option("--seconds", run.seconds, "Stop after this many seconds of game time");
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
     app.add_option("--level", startLevel,
                    "Development: start at this level (sets the saved level reached)")
         ->check(CLI::PositiveNumber);
+    app.add_option("--diamonds", diamonds, "Development: set the saved diamonds (for the shop)")
+        ->check(CLI::NonNegativeNumber);
     app.add_flag("--autoplay", autoplay, "Let the player bot play level after level");
     app.add_flag("--render-test", renderTest, "Show the renderer's test scene instead of the game");
     app.set_version_flag("--version", std::string("drainfall ") + game::VersionText(),
@@ -76,6 +79,8 @@ int main(int argc, char** argv) {
         game::StartUp();
         if (startLevel > 0)
             game::GameData::_level(startLevel);
+        if (diamonds >= 0)
+            game::GameData::diamonds(diamonds);
         if (autoplay)
             game::bot::AutoPlayer::Install();
         // The loading scene holds the game back until the remote configuration is in.
