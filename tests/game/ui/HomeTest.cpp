@@ -456,6 +456,18 @@ TEST_F(HomeTest, TheLeaderboardOfANewPlayer) {
     EXPECT_FALSE(game::UIManager::IsReloading());
 }
 
+TEST(AddxBallsCounterTest, TheRunFromZeroPointSixFiveToFivePointFourFiveShowsOneToFive) {
+    struct Case {
+        float value;
+        int count;
+    };
+    for (const Case c : {Case{0.65f, 1}, Case{1.5f, 2}, Case{2.5f, 2}, Case{3.49f, 3},
+                         Case{3.5f, 4}, Case{4.5f, 4}, Case{5.45f, 5}}) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(game::AddxBallsButtonRV::CountAt(c.value), c.count) << "halves to even";
+    }
+}
+
 TEST(LeaderboardRulesTest, TheRankGainFollowsTheLevelScore) {
     struct Case {
         int score, low, high;
