@@ -166,6 +166,7 @@ DiamondBar* BuildDiamondBar(platform::Transform* parent, glm::vec2 position) {
     auto* bar = box->gameObject()->AddComponent<DiamondBar>();
     Picture(Box("Gem", box, {-110.0f, 0.0f}, {80.0f, 80.0f}), "diamond.svg", 80);
     bar->label = FittedLabel(Box("Count", box, {40.0f, 0.0f}, {210.0f, 90.0f}), "0", 64.0f);
+    bar->label->style.wrap = false;
     return bar;
 }
 

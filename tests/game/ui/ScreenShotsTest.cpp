@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "game/audio/SoundManager.h"
 #include "game/core/GameData.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/HomeCanvas.h"
@@ -156,6 +157,9 @@ TEST_F(ScreenShotsTest, EveryScreenFitsEveryShape) {
         Seconds(0.5f);
         Look("shop", s);
         LoadLevel(2);
+        GameData::vibration(true);
+        game::SoundManager::Instance()->hasSound(true);
+        game::SoundManager::Instance()->hasMusic(true);
         Tap(ButtonIn(Screens().homeCanvas->gameObject(), "SettingsButton"));
         platform::GameObject* settings = Screens().settingsCanvas->gameObject();
         for (const char* name : {"Vibration", "Music", "Sounds"})
