@@ -16,6 +16,7 @@
 #include "game/ui/AddxBallsButtonRV.h"
 #include "game/ui/DiamondBar.h"
 #include "game/ui/FishCell.h"
+#include "game/ui/FishPopup.h"
 #include "game/ui/HomeCanvas.h"
 #include "game/ui/InGameMultiplierRVButton.h"
 #include "game/ui/LeaderboardCanvas.h"
@@ -454,6 +455,38 @@ TEST_F(HomeTest, TheLeaderboardOfANewPlayer) {
     EXPECT_FALSE(Screens().leaderboardCanvas);
     EXPECT_TRUE(input->enabled());
     EXPECT_FALSE(game::UIManager::IsReloading());
+}
+
+TEST_F(HomeTest, ANewPlayersFirstWinLeadsToAHomeScreenWithAShopThatSellsTheWonDiamonds) {
+    StartLevel(1);
+    EXPECT_FALSE(Home().gameObject()->activeSelf()) << "the first touch took the home screen";
+    GameData::diamondsInLevel = 2000;
+    GameData::moves = 0;
+    game::GameManager::Instance->Win();
+    Frames(1);
+    game::WinCanvas* win = Screens().winCanvas.get();
+    Seconds(4.0f);
+    EXPECT_TRUE(win->leaderboardPopup->gameObject()->activeInHierarchy()) << "the climb shows";
+    Tap(ButtonIn(win->nextButton->gameObject()));
+    Seconds(0.5f);
+    Tap(ButtonIn(win->fishPopup->gameObject(), "Collect"));
+    Seconds(0.8f);
+    ASSERT_EQ(GameData::level, 2);
+    EXPECT_LT(GameData::_rank(), 99999) << "the win climbed";
+    ASSERT_TRUE(Shown(Home().shopButton));
+    ASSERT_TRUE(Shown(Home().leaderboardButton));
+    ASSERT_EQ(GameData::diamonds(), 2000);
+    game::ShopCanvas* shop = OpenShop();
+    Tap(ButtonIn(Cell(shop, false, 8)->button.get()));
+    EXPECT_EQ(GameData::diamonds(), 0);
+    EXPECT_EQ(GameData::skins, (std::vector<std::int32_t>{0, 8}));
+    Tap(ButtonIn(shop->gameObject(), "Back"));
+    Seconds(1.0f);
+    EXPECT_TRUE(Shown(Home().shopButton)) << "back on the home screen of level 2";
+    clean.Restart();
+    GameData::skins.clear();
+    GameData::Init();
+    EXPECT_EQ(GameData::skins, (std::vector<std::int32_t>{0, 8})) << "kept across a restart";
 }
 
 TEST(AddxBallsCounterTest, TheRunFromZeroPointSixFiveToFivePointFourFiveShowsOneToFive) {
