@@ -244,7 +244,7 @@ TEST_F(HomeTest, ABoughtSkinSwimsInTheLevelsThatFollow) {
     EXPECT_TRUE(game::UIManager::IsReloading()) << "leaving the shop reloads";
     Seconds(1.0f);
     EXPECT_EQ(GameData::state, game::GameState::Playing);
-    EXPECT_TRUE(input->enabled() || game::InputManager::Instance->enabled());
+    EXPECT_TRUE(game::InputManager::Instance->enabled()) << "the new scene takes cuts";
     // The same seeded levels, with skin 7 among the skins drawn from.
     const platform::SpritePtr body = platform::Sprites::Load("sprites/fish/body_7.svg", 128, 192);
     int swimming = 0;
