@@ -232,8 +232,9 @@ HomeCanvas* BuildHomeCanvas(platform::Transform* parent) {
     home->badge = badge;
     home->leaderboardButton = board->gameObject();
 
-    // The extra balls for a video, where level 1's top hint stands.
-    RectTransform* extra = Box("AddxBallsButtonRV", root, TOP, {0.0f, -470.0f}, {420.0f, 160.0f});
+    // The extra balls for a video, where level 1's top hint stands, a little right of the
+    // cross-promotion's corner.
+    RectTransform* extra = Box("AddxBallsButtonRV", root, TOP, {40.0f, -470.0f}, {420.0f, 160.0f});
     MakeButton(extra, "button.svg", "", 0.0f, On(home, &HomeCanvas::OnClickAddxBallsRV));
     Quiet(Picture(Box("Video", extra, {-140.0f, 12.0f}, {100.0f, 100.0f}), "video.svg", 100));
     platform::Text* count =
