@@ -278,36 +278,43 @@ namespace {
 
 FishCell* BuildFishCell(platform::Transform* parent, glm::vec2 position, bool isStatic, int index) {
     RectTransform* box = Box(fmt::format("FishCell{}{}", isStatic ? "S" : "M", index), parent,
-                             position, {230.0f, 340.0f});
-    Rounded(box, Color::Hex(0xf7fbff, 0.92f), 36.0f);
+                             position, {230.0f, 480.0f});
+    Rounded(box, Color::Hex(0xe9f3fb), 36.0f);
     auto* cell = box->gameObject()->AddComponent<FishCell>();
     cell->index = index;
     cell->isStatic = isStatic;
-    Label(Box("Owned", box, {0.0f, -110.0f}, {200.0f, 60.0f}), "OWNED", 44.0f, Color::Hex(0x2e9e3e),
-          false);
+    RectTransform* owned = Box("Owned", box, {0.0f, -110.0f}, {200.0f, 60.0f});
+    Label(owned, "OWNED", 44.0f, Color::Hex(0x2e9e3e), false);
+    cell->ownedLabel = owned->gameObject();
     if (isStatic) {
-        RectTransform* body = Box("Icon", box, {0.0f, 50.0f}, {160.0f, 160.0f});
+        RectTransform* body = Box("Icon", box, {0.0f, 120.0f}, {160.0f, 160.0f});
         auto* image = body->gameObject()->AddComponent<platform::Image>();
         image->sprite = platform::Sprites::Load(FishBodyPicture(true, index), 160, 0);
         image->preserveAspect = true;
         cell->icon = image;
     } else {
-        RectTransform* tail = Box("Tail", box, {0.0f, -25.0f}, {84.0f, 63.0f});
+        RectTransform* tail = Box("Tail", box, {0.0f, 35.0f}, {84.0f, 63.0f});
         auto* tailImage = tail->gameObject()->AddComponent<platform::Image>();
         tailImage->sprite = platform::Sprites::Load(FishTailPicture(false, index), 84, 0);
         tailImage->preserveAspect = true;
         cell->tail = tailImage;
-        RectTransform* body = Box("Icon", box, {0.0f, 75.0f}, {112.0f, 168.0f});
+        RectTransform* body = Box("Icon", box, {0.0f, 135.0f}, {112.0f, 168.0f});
         auto* image = body->gameObject()->AddComponent<platform::Image>();
         image->sprite = platform::Sprites::Load(FishBodyPicture(false, index), 112, 0);
         image->preserveAspect = true;
         cell->icon = image;
     }
-    RectTransform* buy = Box("Buy", box, {0.0f, -110.0f}, {210.0f, 120.0f});
+    // The buy controls: diamonds, or a video.
+    RectTransform* controls = Stretch("Controls", box);
+    RectTransform* buy = Box("Buy", controls, {0.0f, -55.0f}, {210.0f, 120.0f});
     MakeButton(buy, "button.svg", "", 0.0f, On(cell, &FishCell::Buy));
     FittedLabel(Box("Price", buy, {-24.0f, 10.0f}, {140.0f, 70.0f}), "2000", 46.0f);
     Quiet(Picture(Box("Gem", buy, {70.0f, 10.0f}, {50.0f, 50.0f}), "diamond.svg", 50));
-    cell->button = buy->gameObject();
+    RectTransform* video = Box("WatchRV", controls, {0.0f, -178.0f}, {210.0f, 120.0f});
+    MakeButton(video, "button_blue.svg", "", 0.0f, On(cell, &FishCell::WatchRV));
+    Quiet(Picture(Box("Video", video, {-58.0f, 10.0f}, {70.0f, 70.0f}), "video.svg", 70));
+    FittedLabel(Box("Free", video, {34.0f, 10.0f}, {110.0f, 70.0f}), "FREE", 40.0f);
+    cell->button = controls->gameObject();
     return cell;
 }
 
@@ -317,16 +324,16 @@ platform::GameObject* BuildShop(platform::Transform* parent) {
     auto* shop = canvas->gameObject()->AddComponent<ShopCanvas>();
     shop->canvasGroup = canvas->GetComponent<platform::CanvasGroup>();
     Solid(Stretch("Backdrop", root), Color::Hex(0x2b5d8a));
-    RectTransform* content = Box("Content", root, {0.0f, 0.0f}, {1000.0f, 1660.0f});
+    RectTransform* content = Box("Content", root, {0.0f, 0.0f}, {1000.0f, 1880.0f});
     content->gameObject()->AddComponent<FitToParent>();
 
-    FittedLabel(Box("Title", content, {0.0f, 740.0f}, {380.0f, 120.0f}), "SHOP", 100.0f, GOLD);
-    IconButton(Box("Back", content, {-420.0f, 740.0f}, {140.0f, 140.0f}), "back.svg",
+    FittedLabel(Box("Title", content, {0.0f, 860.0f}, {380.0f, 120.0f}), "SHOP", 100.0f, GOLD);
+    IconButton(Box("Back", content, {-420.0f, 860.0f}, {140.0f, 140.0f}), "back.svg",
                On(shop, &ShopCanvas::OnClickBack));
-    shop->diamondBar = BuildDiamondBar(content, {330.0f, 740.0f});
+    shop->diamondBar = BuildDiamondBar(content, {330.0f, 860.0f});
 
     constexpr std::array<float, 4> COLUMNS{-367.5f, -122.5f, 122.5f, 367.5f};
-    constexpr std::array<float, 3> ROWS{470.0f, 110.0f, -250.0f};
+    constexpr std::array<float, 3> ROWS{545.0f, 55.0f, -435.0f};
     int slot = 0;
     const auto place = [&](bool isStatic, int index) {
         const glm::vec2 at{COLUMNS[static_cast<std::size_t>(slot % 4)],
@@ -339,7 +346,7 @@ platform::GameObject* BuildShop(platform::Transform* parent) {
     for (int skin = 0; skin < FISH_STATIC_SKIN_COUNT; ++skin)
         place(true, skin);
 
-    RectTransform* video = Box("WatchRV", content, {0.0f, -560.0f}, {520.0f, 180.0f});
+    RectTransform* video = Box("WatchRV", content, {0.0f, -800.0f}, {520.0f, 180.0f});
     MakeButton(video, "button.svg", "", 0.0f, On(shop, &ShopCanvas::OnClickWatchRV));
     Quiet(Picture(Box("Video", video, {-170.0f, 12.0f}, {110.0f, 110.0f}), "video.svg", 110));
     Label(Box("Amount", video, {30.0f, 12.0f}, {220.0f, 100.0f}), "+500", 70.0f);

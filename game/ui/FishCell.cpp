@@ -41,6 +41,8 @@ void FishCell::ShowOwned(bool owned) {
         image->color = color;
     if (platform::GameObject* controls = button.get())
         controls->SetActive(!owned);
+    if (platform::GameObject* word = ownedLabel.get())
+        word->SetActive(owned);
 }
 
 void FishCell::Unlock() {

@@ -1,7 +1,7 @@
 #pragma once
-// One skin of the shop: its fish in colour when owned, a black silhouette with the buy button
+// One skin of the shop: its fish in colour when owned, a black silhouette with the buy controls
 // when not. Buying costs 2000 diamonds; too few shake the shop's diamond counter and spend
-// nothing. WatchRV unlocks the skin for a rewarded video that was watched to the end.
+// nothing. The video button (WatchRV) unlocks the skin for a rewarded video watched to the end.
 
 #include <cstdint>
 
@@ -24,8 +24,10 @@ class FishCell final : public platform::Behaviour {
     /// The fish's pictures: the body, and the tail of a swimming skin.
     platform::Ref<platform::Image> icon;
     platform::Ref<platform::Image> tail;
-    /// The buy controls, shown while the skin is not owned.
+    /// The buy controls (diamonds and video), shown while the skin is not owned.
     platform::Ref<platform::GameObject> button;
+    /// The word shown in their place once the skin is owned.
+    platform::Ref<platform::GameObject> ownedLabel;
 
     /// Whether the player owns this cell's skin.
     bool IsOwned() const;

@@ -289,7 +289,7 @@ TEST_F(HomeTest, ACellsVideoUnlocksItsSkinOnlyWhenWatched) {
         sdk->script.rewardEarned = earned;
         LoadLevel(2);
         game::FishCell* cell = Cell(OpenShop(), false, 5);
-        cell->WatchRV();
+        Tap(ButtonIn(cell->button.get(), "WatchRV"));
         EXPECT_FALSE(cell->IsOwned()) << "not before the video";
         ASSERT_TRUE(sdk->FinishAdvert());
         EXPECT_EQ(cell->IsOwned(), earned);
