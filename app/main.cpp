@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     bool renderTest = false;
     bool autoplay = false;
     int startLevel = 0;
+    int diamonds = -1;
     app.add_flag("--headless", run.headless, "Run without a window, under the virtual clock");
     app.add_option("--frames", run.frames, "Stop after this many frames")
         ->check(CLI::Range(0, 2147483647).description(""))
@@ -106,6 +107,9 @@ int main(int argc, char** argv) {
                    "Development: start at this level (sets the saved level reached)")
         ->check(CLI::Range(1, game::GameData::MAX_LEVEL).description(""))
         ->type_name("N");
+    app.add_option("--diamonds", diamonds, "Development: set the saved diamonds (for the shop)")
+        ->check(CLI::NonNegativeNumber.description(""))
+        ->type_name("N");
     app.add_flag("--autoplay", autoplay, "Let the player bot play level after level");
     app.add_flag("--render-test", renderTest, "Show the renderer's test scene instead of the game");
     app.set_version_flag("--version", std::string("drainfall ") + game::VersionText(),
@@ -139,6 +143,8 @@ int main(int argc, char** argv) {
         game::StartUp();
         if (startLevel > 0)
             game::GameData::_level(startLevel);
+        if (diamonds >= 0)
+            game::GameData::diamonds(diamonds);
         if (autoplay)
             game::bot::AutoPlayer::Install();
         // The loading scene holds the game back until the remote configuration is in.

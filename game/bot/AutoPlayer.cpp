@@ -24,9 +24,13 @@
 #include "game/ui/ErrorCanvas.h"
 #include "game/ui/FishPopup.h"
 #include "game/ui/GameCanvas.h"
+#include "game/ui/HomeCanvas.h"
+#include "game/ui/LeaderboardCanvas.h"
 #include "game/ui/LoseCanvas.h"
 #include "game/ui/PauseCanvas.h"
 #include "game/ui/ReviveCountdown.h"
+#include "game/ui/SettingsCanvas.h"
+#include "game/ui/ShopCanvas.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WinCanvas.h"
 #include "platform/geometry/Polygon.h"
@@ -286,6 +290,10 @@ void AutoPlayer::Update() {
             TapScreens();
         return;
     }
+    if (phase_ == Phase::Waiting && HomeUp()) {
+        LeaveHome();
+        return;
+    }
     if (phase_ == Phase::Dragging)
         Drag();
     if (state != GameState::Playing && state != GameState::Start) {
@@ -435,6 +443,72 @@ void AutoPlayer::TapChestRoom() {
                 Tap(CentreOf(button));
                 return;
             }
+}
+
+bool AutoPlayer::HomeUp() const {
+    const game::UIManager* screens = game::UIManager::Instance.get();
+    if (!screens)
+        return false;
+    if (screens->shopCanvas || screens->settingsCanvas || screens->leaderboardCanvas)
+        return true;
+    const game::HomeCanvas* home = screens->homeCanvas.get();
+    if (!home || !home->gameObject()->activeInHierarchy())
+        return false;
+    const platform::CanvasGroup* group = home->canvasGroup.get();
+    return !group || group->blocksRaycasts;
+}
+
+void AutoPlayer::LeaveHome() {
+    const game::UIManager* screens = game::UIManager::Instance.get();
+    if (!screens || game::UIManager::IsReloading())
+        return;
+    const float now = platform::Time::time();
+    constexpr float LOOK_SECONDS = 0.6f;
+    // A screen opened from the home screen: looked at for a moment, then left by its back button.
+    platform::GameObject* open = nullptr;
+    if (const game::SettingsCanvas* settings = screens->settingsCanvas.get())
+        open = settings->gameObject();
+    else if (const game::LeaderboardCanvas* board = screens->leaderboardCanvas.get())
+        open = board->gameObject();
+    else if (const game::ShopCanvas* shop = screens->shopCanvas.get())
+        open = shop->gameObject();
+    if (open) {
+        if (now - visitedAt_ >= LOOK_SECONDS)
+            if (const platform::Button* back = Pressable(open, "Back"))
+                Tap(CentreOf(back));
+        return;
+    }
+    if (const game::ErrorCanvas* error = screens->errorCanvas.get()) {
+        if (const platform::Button* button = Pressable(error->gameObject()))
+            Tap(CentreOf(button));
+        return;
+    }
+    if (visitedLevel_ != current_.level) {
+        visitedLevel_ = current_.level;
+        const char* visit = nullptr;
+        switch (current_.level % 6) {
+            case 2:
+                visit = "SettingsButton";
+                break;
+            case 4:
+                visit = "LeaderboardButton";
+                break;
+            case 0:
+                visit = "ShopButton";
+                break;
+            default:
+                break;
+        }
+        const game::HomeCanvas* home = screens->homeCanvas.get();
+        if (const platform::Button* button =
+                visit && home ? Pressable(home->gameObject(), visit) : nullptr) {
+            Tap(CentreOf(button));
+            visitedAt_ = now;
+            return;
+        }
+    }
+    // The pool's lower edge, clear of every control: play starts.
+    Tap({platform::Screen::width() * 0.5f, SCREEN_MARGIN});
 }
 
 void AutoPlayer::GiveUp() {

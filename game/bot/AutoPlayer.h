@@ -12,11 +12,13 @@
 // on the win screen the next button (the video button on every third level when a video can
 // be shown), the fish popup's button after level 1; on the lose screen it accepts the revive on
 // odd levels and declines it on even ones, then taps retry; it closes the error popup and the
-// pause screen. It never loads a scene itself. When the chest room opens before a level, the
-// bot taps closed chests while a key is lit, watches the video for more keys once on every
-// third level (when a video can be shown), and otherwise takes the no-thanks button when it
-// comes. A level in which no cut can be found, or that runs past its time limit, is abandoned
-// with the HUD's retry button and reported with outcome "Playing".
+// pause screen. Each level starts from the home screen with a tap on the pool; on some levels
+// the bot first opens the settings, the leaderboard or the shop there and leaves them again.
+// When the chest room opens before a level, the bot taps closed chests while a key is lit,
+// watches the video for more keys once on every third level (when a video can be shown), and
+// otherwise takes the no-thanks button when it comes. It never loads a scene itself. A level in
+// which no cut can be found, or that runs past its time limit, is abandoned with the HUD's
+// retry button and reported with outcome "Playing".
 
 #include <cstdint>
 #include <functional>
@@ -136,6 +138,12 @@ class AutoPlayer final : public platform::Behaviour {
     void TapScreens();
     /// Taps a chest of the chest room, its video button or its no-thanks button.
     void TapChestRoom();
+    /// Whether the home screen stands before the level (no touch has started it yet), or a
+    /// screen opened from it is up.
+    bool HomeUp() const;
+    /// Before the first touch of a level: on some levels a visit to the settings, the
+    /// leaderboard or the shop and back, then a tap on the pool that starts play.
+    void LeaveHome();
     /// Taps the HUD's retry button (after a first touch brings the HUD up).
     void GiveUp();
     void Tap(glm::vec2 screen);
@@ -155,6 +163,9 @@ class AutoPlayer final : public platform::Behaviour {
     glm::vec2 tapAt_{0.0f};
     bool reported_ = false;
     int chestVideos_ = 0;
+    /// The level whose home-screen visit has been made, and when the screen was opened.
+    int visitedLevel_ = 0;
+    float visitedAt_ = 0.0f;
 };
 
 }  // namespace game::bot

@@ -219,7 +219,16 @@ Fish* LevelCreator::CreateFish(bool isMoving, bool isBuoy, glm::vec3 position) {
                  : isMoving ? &fishToKeep_prefabs
                             : &fishToKeepStatic_prefabs;
     } else if (!isMoving) {
-        chosen = fish_static_prefabs.empty() ? nullptr : &fish_static_prefabs.front();
+        // Skin 0 rests unless the shop's resting skins were bought; the draw is made only then,
+        // so a player who owns none builds the same levels as ever.
+        std::int32_t skin = 0;
+        if (GameData::skinsStatic.size() > 1)
+            skin = GameData::skinsStatic[static_cast<std::size_t>(
+                platform::Random::Range(0, static_cast<int>(GameData::skinsStatic.size())))];
+        if (skin < 0 || static_cast<std::size_t>(skin) >= fish_static_prefabs.size())
+            skin = 0;
+        chosen = fish_static_prefabs.empty() ? nullptr
+                                             : &fish_static_prefabs[static_cast<std::size_t>(skin)];
     } else {
         std::int32_t skin = 0;
         if (!GameData::skins.empty())

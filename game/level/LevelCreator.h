@@ -62,7 +62,8 @@ class LevelCreator final : public platform::Behaviour {
     platform::Template placeholder_prefab;
     /// Moving fish of the classic rules, indexed by skin number.
     std::vector<platform::Template> fish_prefabs;
-    /// Static fish of the classic rules; element 0 is used.
+    /// Static fish of the classic rules, indexed by resting skin number: skin 0 unless more
+    /// resting skins are unlocked, then one of GameData::skinsStatic.
     std::vector<platform::Template> fish_static_prefabs;
     std::vector<platform::Template> ball_prefabs;
     platform::Template ballGem_prefab;

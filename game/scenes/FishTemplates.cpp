@@ -370,7 +370,7 @@ GameObject* BuildFish(Transform* parent, const Look& look) {
         AddSprite(fin, ("sprites/fish/tail_" + skin + ".svg").c_str(), 128, 96, ORDER_TAIL);
     } else {
         visual->transform()->SetLocalScale(glm::vec3{PUFFER_SCALE, PUFFER_SCALE, 1.0f});
-        AddSprite(visual, "sprites/fish/puffer.svg", 160, 160, ORDER_BODY);
+        AddSprite(visual, FishBodyPicture(false, look.skin).c_str(), 160, 160, ORDER_BODY);
     }
     if (look.ring) {
         GameObject* ring =
@@ -446,6 +446,22 @@ void ApplyFishLayerCollisions() {
     }
 }
 
+std::string FishStaticTemplate(int skin) {
+    return skin == 0 ? std::string(FISH_STATIC_TEMPLATE)
+                     : std::string(FISH_STATIC_TEMPLATE) + "/" + std::to_string(skin);
+}
+
+std::string FishBodyPicture(bool isStatic, int skin) {
+    if (isStatic)
+        return skin == 0 ? "sprites/fish/puffer.svg"
+                         : "sprites/fish/puffer_" + std::to_string(skin) + ".svg";
+    return "sprites/fish/body_" + std::to_string(skin) + ".svg";
+}
+
+std::string FishTailPicture(bool isStatic, int skin) {
+    return isStatic ? std::string() : "sprites/fish/tail_" + std::to_string(skin) + ".svg";
+}
+
 void RegisterFishTemplates() {
     ApplyFishLayerCollisions();
     for (int skin = 0; skin < FISH_SKIN_COUNT; ++skin)
@@ -453,9 +469,10 @@ void RegisterFishTemplates() {
                                               [skin](Transform* parent) {
                                                   return BuildFish(parent, {true, skin});
                                               });
-    platform::Resources::RegisterTemplate(FISH_STATIC_TEMPLATE, [](Transform* parent) {
-        return BuildFish(parent, {false, 0});
-    });
+    for (int skin = 0; skin < FISH_STATIC_SKIN_COUNT; ++skin)
+        platform::Resources::RegisterTemplate(FishStaticTemplate(skin), [skin](Transform* parent) {
+            return BuildFish(parent, {false, skin});
+        });
     platform::Resources::RegisterTemplate(FISH_TO_KEEP_TEMPLATE, [](Transform* parent) {
         return BuildFish(parent, {true, 0, "sprites/fish/keep_ring.svg", true});
     });

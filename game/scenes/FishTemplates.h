@@ -1,12 +1,14 @@
 #pragma once
-// The fish templates: seven swimming skins, the resting pufferfish, the fish of the save-fish
-// rules and the portal of a teleport.
+// The fish templates: nine swimming skins, three resting pufferfish skins, the fish of the
+// save-fish rules and the portal of a teleport.
 //
 // Physics layers. A fish carries two colliders on children of its kinematic body: a solid one
 // on LAYER_FISH that collides only with the fences (LAYER_FENCE, 8), so that a wall touch is a
 // lasting collision, and a trigger on LAYER_FISH_TOUCH that meets only LAYER_DRAWN_FENCE, the
 // layer of the line the player is drawing, which meets nothing else. Fish pass through one
 // another and through balls.
+
+#include <string>
 
 #include "platform/scene/Resources.h"
 
@@ -20,7 +22,14 @@ inline constexpr const char* FISH_TO_KEEP_STATIC_TEMPLATE = "Fish/ToKeepStatic";
 inline constexpr const char* FISH_TO_GET_OUT_TEMPLATE = "Fish/ToGetOut";
 inline constexpr const char* FISH_PORTAL_TEMPLATE = "Fish/Portal";
 /// Swimming skins 0 to FISH_SKIN_COUNT - 1.
-inline constexpr int FISH_SKIN_COUNT = 7;
+inline constexpr int FISH_SKIN_COUNT = 9;
+/// Resting skins: skin 0 is FISH_STATIC_TEMPLATE, skin k > 0 is FISH_STATIC_TEMPLATE + "/" + k.
+inline constexpr int FISH_STATIC_SKIN_COUNT = 3;
+/// The template of a resting skin.
+std::string FishStaticTemplate(int skin);
+/// The pictures of a skin, for the shop: the body (and the tail of a swimming skin, else "").
+std::string FishBodyPicture(bool isStatic, int skin);
+std::string FishTailPicture(bool isStatic, int skin);
 
 /// The line being drawn must carry its collider on this layer to reach the fish.
 inline constexpr int LAYER_DRAWN_FENCE = 10;

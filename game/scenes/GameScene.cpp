@@ -23,7 +23,9 @@
 #include "game/scenes/CheerUpTemplates.h"
 #include "game/scenes/ChestRoomTemplates.h"
 #include "game/scenes/DecorationTemplates.h"
+#include "game/scenes/FishTemplates.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/HomeTemplates.h"
 #include "game/scenes/InputTemplates.h"
 #include "game/scenes/LevelSchemes.h"
 #include "game/scenes/LevelTemplates.h"
@@ -53,7 +55,6 @@ namespace {
 // tall screens get (CameraFix) still holds them across a 9:21 screen.
 constexpr glm::vec3 CAMERA_POSITION{0.0f, -4.0f, -74.0f};
 constexpr float CAMERA_FIELD_OF_VIEW = 48.0f;
-constexpr int FISH_SKIN_COUNT = 7;
 /// The win's confetti rises from the middle of the view, in front of the pool.
 constexpr glm::vec3 WIN_PARTICLES_FROM_CAMERA{0.0f, -2.0f, 60.0f};
 /// Over the pool, its fish and the falling balls.
@@ -204,8 +205,10 @@ LevelCreator* BuildLevelCreator() {
     creator->levelSegment_prefab = TemplateByName(LEVEL_SEGMENT_TEMPLATE);
     creator->fence_prefab = TemplateByName(FENCE_TEMPLATE);
     for (int skin = 0; skin < FISH_SKIN_COUNT; ++skin)
-        creator->fish_prefabs.push_back(TemplateByName(fmt::format("Fish/Moving/{}", skin)));
-    creator->fish_static_prefabs.push_back(TemplateByName("Fish/Static"));
+        creator->fish_prefabs.push_back(
+            TemplateByName(fmt::format("{}{}", FISH_MOVING_TEMPLATE, skin)));
+    for (int skin = 0; skin < FISH_STATIC_SKIN_COUNT; ++skin)
+        creator->fish_static_prefabs.push_back(TemplateByName(FishStaticTemplate(skin)));
     creator->fishToKeep_prefabs = TemplateByName("Fish/ToKeep");
     creator->fishToKeepStatic_prefabs = TemplateByName("Fish/ToKeepStatic");
     creator->fishToGetOut_prefabs = TemplateByName("Fish/ToGetOut");
@@ -230,6 +233,9 @@ UIManager* BuildUIManager(LevelCreator* creator) {
     manager->noInternetCanvas_prefab = TemplateByName(NO_INTERNET_CANVAS_TEMPLATE);
     manager->errorCanvas_prefab = TemplateByName(ERROR_CANVAS_TEMPLATE);
     manager->pauseCanvas_prefab = TemplateByName(PAUSE_CANVAS_TEMPLATE);
+    manager->shopCanvas_prefab = TemplateByName(SHOP_CANVAS_TEMPLATE);
+    manager->settingsCanvas_prefab = TemplateByName(SETTINGS_CANVAS_TEMPLATE);
+    manager->leaderboardCanvas_prefab = TemplateByName(LEADERBOARD_CANVAS_TEMPLATE);
     platform::Image* gauge = nullptr;
     manager->gameCanvas = BuildGameCanvas(go->transform(), &gauge);
     creator->gauge = gauge;

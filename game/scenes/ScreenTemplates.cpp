@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "game/scenes/HomeTemplates.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenes/WaterEffectTemplates.h"
 #include "game/ui/DiamondBar.h"
@@ -19,7 +20,6 @@
 #include "game/ui/ErrorCanvas.h"
 #include "game/ui/FishPopup.h"
 #include "game/ui/GameCanvas.h"
-#include "game/ui/HomeCanvas.h"
 #include "game/ui/LeaderboardPopup.h"
 #include "game/ui/LoseCanvas.h"
 #include "game/ui/MultiplierIndicator.h"
@@ -232,23 +232,6 @@ platform::GameObject* BuildRevivedEffect(platform::Transform* parent) {
 }
 
 // ---- the win screen -------------------------------------------------------------------------
-
-LeaderboardPopup* BuildLeaderboardPopup(platform::Transform* parent, const char* name,
-                                        glm::vec2 position) {
-    RectTransform* box = Box(name, parent, position, {420.0f, 260.0f});
-    Rounded(box, Color::Hex(0x0d1b2a, 0.55f), 36.0f);
-    auto* popup = box->gameObject()->AddComponent<LeaderboardPopup>();
-    popup->scoreLabel =
-        FittedLabel(Box("Score", box, {0.0f, 60.0f}, {380.0f, 80.0f}), "SCORE", 52.0f);
-    popup->bestLabel =
-        FittedLabel(Box("Best", box, {0.0f, -20.0f}, {380.0f, 70.0f}), "BEST", 44.0f, GOLD);
-    RectTransform* word = Box("NewBest", box, {0.0f, -90.0f}, {380.0f, 60.0f});
-    Label(word, "NEW BEST!", 44.0f, GREEN);
-    popup->newBest = word->gameObject();
-    word->gameObject()->SetActive(false);
-    box->gameObject()->SetActive(false);
-    return popup;
-}
 
 MultiplierIndicator* BuildMultiplier(platform::Transform* parent, glm::vec2 position) {
     // Laid out in the arrow's own units (x from -240 to 240) and shown half as large again.
@@ -626,19 +609,12 @@ GameCanvas* BuildGameCanvas(platform::Transform* parent, platform::Image** gauge
     hud->movesBonusAnimation = bonus->gameObject();
     bonus->gameObject()->SetActive(false);
     hud->movesBonusText_prefab = platform::Resources::Load(MOVES_BONUS_TEXT_TEMPLATE);
+    BuildMultiplierBubble(root);
 
     if (gaugeOut)
         *gaugeOut = gauge;
     canvas->gameObject()->SetActive(false);
     return hud;
-}
-
-HomeCanvas* BuildHomeCanvas(platform::Transform* parent) {
-    platform::Canvas* canvas = ScreenCanvas("HomeCanvas", ORDER_HOME, parent);
-    auto* home = canvas->gameObject()->AddComponent<HomeCanvas>();
-    home->levelLabel = Label(
-        Box("Level", canvas->rectTransform(), TOP, {0.0f, -170.0f}, {800.0f, 130.0f}), "", 100.0f);
-    return home;
 }
 
 void RegisterScreenTemplates() {
@@ -650,6 +626,7 @@ void RegisterScreenTemplates() {
     platform::Resources::RegisterTemplate(REVIVED_EFFECT_TEMPLATE, BuildRevivedEffect);
     platform::Resources::RegisterTemplate(WIN_CANVAS_TEMPLATE, BuildWin);
     platform::Resources::RegisterTemplate(LOSE_CANVAS_TEMPLATE, BuildLose);
+    RegisterHomeTemplates();
 }
 
 }  // namespace game

@@ -6,10 +6,13 @@
 #include "game/ui/ErrorCanvas.h"
 #include "game/ui/GameCanvas.h"
 #include "game/ui/HomeCanvas.h"
+#include "game/ui/LeaderboardCanvas.h"
 #include "game/ui/LoseCanvas.h"
 #include "game/ui/NoInternetCanvas.h"
 #include "game/ui/PauseCanvas.h"
+#include "game/ui/SettingsCanvas.h"
 #include "game/ui/ShadowCanvas.h"
+#include "game/ui/ShopCanvas.h"
 #include "game/ui/WinCanvas.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
@@ -93,8 +96,10 @@ void UIManager::StartPlaying() {
     if (!manager)
         return;
     platform::PublisherSdk::Instance().HideCrossPromo();
-    if (HomeCanvas* home = manager->homeCanvas.get())
+    if (HomeCanvas* home = manager->homeCanvas.get()) {
         home->Hide();
+        home->OnPlayStarted();
+    }
     GameCanvas* hud = manager->gameCanvas.get();
     if (!hud)
         return;
@@ -175,6 +180,53 @@ void UIManager::ShowError() {
     manager->errorCanvas = Make<ErrorCanvas>(*manager, manager->errorCanvas_prefab);
     if (ErrorCanvas* error = manager->errorCanvas.get())
         error->Show();
+}
+
+void UIManager::ShowShop() {
+    UIManager* manager = Instance.get();
+    if (!manager)
+        return;
+    platform::PublisherSdk::Instance().HideCrossPromo();
+    // The shop covers the whole screen and ends with a reload, which brings the home back.
+    if (HomeCanvas* home = manager->homeCanvas.get())
+        home->Hide();
+    manager->shopCanvas = Make<ShopCanvas>(*manager, manager->shopCanvas_prefab);
+    if (ShopCanvas* shop = manager->shopCanvas.get())
+        shop->Show();
+}
+
+void UIManager::ShowSettings() {
+    UIManager* manager = Instance.get();
+    if (!manager)
+        return;
+    platform::PublisherSdk::Instance().HideCrossPromo();
+    if (HomeCanvas* home = manager->homeCanvas.get())
+        if (platform::CanvasGroup* group = home->canvasGroup.get())
+            group->interactable = false;
+    manager->settingsCanvas = Make<SettingsCanvas>(*manager, manager->settingsCanvas_prefab);
+    if (SettingsCanvas* settings = manager->settingsCanvas.get())
+        settings->Show();
+}
+
+void UIManager::ShowLeaderboard() {
+    UIManager* manager = Instance.get();
+    if (!manager)
+        return;
+    platform::PublisherSdk::Instance().HideCrossPromo();
+    if (HomeCanvas* home = manager->homeCanvas.get())
+        if (platform::CanvasGroup* group = home->canvasGroup.get())
+            group->interactable = false;
+    manager->leaderboardCanvas =
+        Make<LeaderboardCanvas>(*manager, manager->leaderboardCanvas_prefab);
+    if (LeaderboardCanvas* board = manager->leaderboardCanvas.get())
+        board->Show();
+}
+
+void UIManager::PopupClosed() {
+    UIManager* manager = Instance.get();
+    if (HomeCanvas* home = manager ? manager->homeCanvas.get() : nullptr)
+        if (platform::CanvasGroup* group = home->canvasGroup.get())
+            group->interactable = true;
 }
 
 void UIManager::ShowCrossPromo() {

@@ -23,10 +23,13 @@ namespace game {
 class ErrorCanvas;
 class GameCanvas;
 class HomeCanvas;
+class LeaderboardCanvas;
 class LoseCanvas;
 class NoInternetCanvas;
 class PauseCanvas;
+class SettingsCanvas;
 class ShadowCanvas;
+class ShopCanvas;
 class WinCanvas;
 
 class UIManager final : public platform::Behaviour {
@@ -41,6 +44,9 @@ class UIManager final : public platform::Behaviour {
     platform::Template noInternetCanvas_prefab;
     platform::Template errorCanvas_prefab;
     platform::Template pauseCanvas_prefab;
+    platform::Template shopCanvas_prefab;
+    platform::Template settingsCanvas_prefab;
+    platform::Template leaderboardCanvas_prefab;
 
     // ---- screens of the scene ----
     platform::Ref<GameCanvas> gameCanvas;
@@ -53,6 +59,9 @@ class UIManager final : public platform::Behaviour {
     platform::Ref<NoInternetCanvas> noInternetCanvas;
     platform::Ref<ErrorCanvas> errorCanvas;
     platform::Ref<PauseCanvas> pauseCanvas;
+    platform::Ref<ShopCanvas> shopCanvas;
+    platform::Ref<SettingsCanvas> settingsCanvas;
+    platform::Ref<LeaderboardCanvas> leaderboardCanvas;
 
     platform::Ref<platform::ReachabilityChecker> reachabilityChecker;
 
@@ -72,6 +81,14 @@ class UIManager final : public platform::Behaviour {
     static void ShowChestRoom(std::function<void()> onComplete);
     /// A rewarded video was asked for and none is available: the error popup.
     static void ShowError();
+    /// The home screen's buttons: the cross-promotion hidden, a new shop, settings popup or
+    /// leaderboard screen shown.
+    static void ShowShop();
+    static void ShowSettings();
+    static void ShowLeaderboard();
+    /// The settings popup or the leaderboard screen closed: the home screen's controls, which
+    /// they covered, take taps again.
+    static void PopupClosed();
     /// Asks the publisher SDK for the cross-promotion.
     static void ShowCrossPromo();
     /// A new shade covers the screen and the game scene is loaded again when it has. Only the

@@ -11,6 +11,8 @@
 #include "game/meta/ChestRoomAdapter.h"
 #include "game/meta/ChestRoomKeysManager.h"
 #include "game/meta/ChestRoomView.h"
+#include "game/ui/LeaderboardCanvas.h"
+#include "game/ui/ShopCanvas.h"
 #include "game/ui/UIManager.h"
 #include "platform/geometry/Polygon.h"
 #include "platform/scene/SceneManager.h"
@@ -184,6 +186,26 @@ TEST_F(AutoPlayerSceneTest, TheBotOpensTheChestRoomThroughItsButtonsThenPlaysThe
     ASSERT_EQ(bot->reports.size(), 1u);
     EXPECT_EQ(bot->reports[0].level, 6);
     EXPECT_GE(bot->reports[0].cuts, 1) << "the level was played after the room";
+}
+
+TEST_F(AutoPlayerSceneTest, TheBotStartsEachLevelFromTheHomeScreenAndVisitsItsScreens) {
+    game::bot::AutoPlayer* bot =
+        game::bot::AutoPlayer::Install({.print = [](const std::string&) {}});
+    game::GameData::_level(4);
+    platform::SceneManager::LoadScene("GameScene");
+    bool leaderboard = false, shop = false;
+    for (int frame = 0; frame < 60 * 600 && bot->reports.size() < 3; ++frame) {
+        engine.Step(FRAME);
+        if (const game::UIManager* screens = game::UIManager::Instance.get()) {
+            leaderboard |= static_cast<bool>(screens->leaderboardCanvas);
+            shop |= static_cast<bool>(screens->shopCanvas);
+        }
+    }
+    ASSERT_GE(bot->reports.size(), 3u);
+    EXPECT_TRUE(leaderboard) << "opened on level 4 and left";
+    EXPECT_TRUE(shop) << "opened on level 6 and left by its reload";
+    for (const game::bot::LevelReport& report : bot->reports)
+        EXPECT_NE(report.outcome, game::GameState::Playing) << game::bot::FormatReport(report);
 }
 
 }  // namespace

@@ -75,10 +75,11 @@ TEST_F(ChestRoomSceneTest, KeysFromThreeLevelsOpenTheRoomBeforeTheNextLevelWhich
     EXPECT_EQ(GameData::state, GameState::Start) << "the level waits";
     EXPECT_EQ(sdk->gamesStarted.size(), started);
     EXPECT_FALSE(game::InputManager::Instance->enabled());
-    EXPECT_FALSE(Home()->gameObject()->activeSelf());
+    EXPECT_FALSE(Home()->canvasGroup->blocksRaycasts) << "the home screen fades away";
     EXPECT_FALSE(sdk->crossPromoShown);
 
     Seconds(1.5f);
+    EXPECT_FALSE(Home()->gameObject()->activeSelf());
     const int diamonds = GameData::diamonds();
     for (std::size_t i : {0u, 4u, 8u}) {
         TapChest(i);

@@ -11,10 +11,13 @@
 
 #include <fmt/format.h>
 
+#include "game/audio/SoundManager.h"
 #include "game/core/GameData.h"
 #include "game/flow/GameManager.h"
+#include "game/ui/HomeCanvas.h"
 #include "game/ui/LoseCanvas.h"
 #include "game/ui/MultiplierIndicator.h"
+#include "game/ui/SettingsCanvas.h"
 #include "game/ui/WinCanvas.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/Reachability.h"
@@ -138,6 +141,44 @@ TEST_F(ScreenShotsTest, EveryScreenFitsEveryShape) {
         Seconds(0.5f);
         Look("no_internet", s);
         platform::Reachability::SetScriptedStatusForTests(std::nullopt);
+
+        // The home screen and the screens it opens.
+        LoadLevel(1);
+        Seconds(0.5f);
+        Look("home_level1", s);
+        game::RemoteConfigLoader::ABTestConfig.RVAtStartBonusMultiplierEnabled = true;
+        GameData::UnlockSkin(3);
+        GameData::UnlockSkinStatic(1);
+        GameData::diamonds(12345);
+        LoadLevel(2);
+        Seconds(0.5f);
+        Look("home_level2", s);
+        Tap(ButtonIn(Screens().homeCanvas->gameObject(), "ShopButton"));
+        Seconds(0.5f);
+        Look("shop", s);
+        LoadLevel(2);
+        GameData::vibration(true);
+        game::SoundManager::Instance()->hasSound(true);
+        game::SoundManager::Instance()->hasMusic(true);
+        Tap(ButtonIn(Screens().homeCanvas->gameObject(), "SettingsButton"));
+        platform::GameObject* settings = Screens().settingsCanvas->gameObject();
+        for (const char* name : {"Vibration", "Music", "Sounds"})
+            Tap(ButtonIn(settings, name));
+        Seconds(0.5f);
+        Look("settings_off", s);
+        LoadLevel(2);
+        Tap(ButtonIn(Screens().homeCanvas->gameObject(), "LeaderboardButton"));
+        Seconds(0.5f);
+        Look("leaderboard", s);
+        game::RemoteConfigLoader::ABTestConfig.RVAtStartBonusMultiplierEnabled = false;
+        StartLevel(3);
+        Seconds(0.5f);
+        Look("hud_bubble", s);
+        GameData::scoreInLevel = 4000;
+        GameData::moves = 0;
+        game::GameManager::Instance->Win();
+        Seconds(6.0f);
+        Look("win_leaderboard", s);
 
         StartLevel(4);
         engine.SetFocus(false);
