@@ -45,6 +45,7 @@
 #include "game/meta/KeyCanvas.h"
 #include "game/scenes/BallTemplates.h"
 #include "game/scenes/UiKit.h"
+#include "game/ui/FitToParent.h"
 #include "platform/render/Sprites.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Resources.h"
@@ -68,7 +69,6 @@ constexpr int ORDER_CHEST_ROOM = 25;
 /// after the cut that won the level.
 constexpr int ORDER_KEY_ROW = 15;
 
-constexpr Color GOLD = Color::Hex(0xffd166);
 constexpr Color ROOM = Color::Hex(0x1b2f4a);
 constexpr Color ROOM_PANEL = Color::Hex(0x0d1b2a, 0.45f);
 constexpr Color VIOLET = Color::Hex(0xd58bff);
@@ -83,31 +83,6 @@ platform::AudioClipPtr Sound(SoundRecipe recipe) {
     if (!clip)
         clip = SoundRecipes::MakeInBackground(recipe);
     return clip;
-}
-
-/// Scales a box of fixed design size down, never up, to fit its parent (checked every frame:
-/// the window may be resized).
-class FitInParent final : public platform::Behaviour {
-  protected:
-    void LateUpdate() override {
-        auto* rt = dynamic_cast<RectTransform*>(transform());
-        auto* parent = rt ? dynamic_cast<RectTransform*>(rt->parent()) : nullptr;
-        if (!parent)
-            return;
-        const platform::Rect room = parent->rect();
-        const glm::vec2 size = rt->sizeDelta();
-        const float k = std::min({1.0f, room.width / size.x, room.height / size.y});
-        rt->SetLocalScale({k, k, 1.0f});
-    }
-};
-
-/// A click handler that reaches a component only while it lives.
-template <class T, class F>
-std::function<void()> On(T* component, F method) {
-    return [ref = platform::Ref<T>(component), method] {
-        if (T* target = ref.get())
-            (target->*method)();
-    };
 }
 
 platform::Image* NoTouch(platform::Image* image) {
@@ -192,7 +167,7 @@ platform::GameObject* BuildChestRoom(platform::Transform* parent) {
 
     Solid(Stretch("Backdrop", root), ROOM);
     RectTransform* content = Box("Content", root, {0.0f, 0.0f}, CONTENT);
-    content->gameObject()->AddComponent<FitInParent>();
+    content->gameObject()->AddComponent<FitToParent>();
 
     FittedLabel(Box("Title", content, {-40.0f, 760.0f}, {600.0f, 120.0f}), "CHEST ROOM", 96.0f,
                 GOLD);

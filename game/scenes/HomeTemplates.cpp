@@ -19,6 +19,7 @@
 #include "game/ui/AddxBallsButtonRV.h"
 #include "game/ui/DiamondBar.h"
 #include "game/ui/FishCell.h"
+#include "game/ui/FitToParent.h"
 #include "game/ui/HomeCanvas.h"
 #include "game/ui/InGameMultiplierRVButton.h"
 #include "game/ui/LeaderboardCanvas.h"
@@ -53,44 +54,10 @@ constexpr int ORDER_HOME = 1;
 constexpr int ORDER_SHOP = 5;
 constexpr int ORDER_POPUP = 6;
 
-constexpr Color GOLD = Color::Hex(0xffd166);
-constexpr Color RED = Color::Hex(0xff5a5f);
 constexpr Color CYAN = Color::Hex(0x7fe7ff);
-constexpr Color PANEL_TEXT = Color::Hex(0x1d3a5c);
-constexpr Color DIM = Color::Hex(0x0d1b2a, 0.72f);
 constexpr Color HINT = Color::Hex(0x2b4f75);
 constexpr Color ROW = Color::Hex(0xd9ecfb);
 constexpr Color ROW_RANK = Color::Hex(0x9cc3e6);
-
-constexpr glm::vec2 TOP{0.5f, 1.0f};
-constexpr glm::vec2 BOTTOM{0.5f, 0.0f};
-constexpr glm::vec2 TOP_LEFT{0.0f, 1.0f};
-constexpr glm::vec2 TOP_RIGHT{1.0f, 1.0f};
-
-/// A click handler that reaches a component only while it lives.
-template <class T, class F>
-std::function<void()> On(T* component, F method) {
-    return [ref = platform::Ref<T>(component), method] {
-        if (T* target = ref.get())
-            (target->*method)();
-    };
-}
-
-/// Scales a box of fixed design size down, never up, to fit its parent (every frame: the
-/// window may be resized).
-class FitToParent final : public platform::Behaviour {
-  protected:
-    void LateUpdate() override {
-        auto* rt = dynamic_cast<RectTransform*>(transform());
-        auto* parent = rt ? dynamic_cast<RectTransform*>(rt->parent()) : nullptr;
-        if (!parent)
-            return;
-        const platform::Rect room = parent->rect();
-        const glm::vec2 size = rt->sizeDelta();
-        const float k = std::min({1.0f, room.width / size.x, room.height / size.y});
-        rt->SetLocalScale({k, k, 1.0f});
-    }
-};
 
 /// A gentle endless pulse of its object while enabled.
 class Pulse final : public platform::Behaviour {

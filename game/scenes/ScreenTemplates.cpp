@@ -62,19 +62,11 @@ constexpr int ORDER_SHADE = 100;
 /// that ends it must reach it.
 constexpr int ORDER_PAUSE = 200;
 
-constexpr Color GOLD = Color::Hex(0xffd166);
 constexpr Color ORANGE = Color::Hex(0xff9f43);
-constexpr Color RED = Color::Hex(0xff5a5f);
 constexpr Color GREEN = Color::Hex(0x5cc86a);
 constexpr Color YELLOW = Color::Hex(0xf7d13d);
-constexpr Color DIM = Color::Hex(0x0d1b2a, 0.72f);
 constexpr Color SHADE = Color::Hex(0x0d1b2a);
-constexpr Color PANEL_TEXT = Color::Hex(0x1d3a5c);
 
-constexpr glm::vec2 TOP{0.5f, 1.0f};
-constexpr glm::vec2 TOP_LEFT{0.0f, 1.0f};
-constexpr glm::vec2 TOP_RIGHT{1.0f, 1.0f};
-constexpr glm::vec2 LEFT{0.0f, 0.5f};
 /// The HUD's level, moves, retry and progress bar take this much of the top of the screen.
 constexpr float HUD_BAR_HEIGHT = 360.0f;
 
@@ -126,15 +118,6 @@ RectTransform* Body(platform::Transform* root, glm::vec2 design) {
     RectTransform* content = Box("Content", body, {0.0f, 0.0f}, design);
     content->gameObject()->AddComponent<FitContent>();
     return content;
-}
-
-/// A click handler that reaches a component only while it lives.
-template <class T, class F>
-std::function<void()> On(T* component, F method) {
-    return [ref = platform::Ref<T>(component), method] {
-        if (T* target = ref.get())
-            (target->*method)();
-    };
 }
 
 /// A full-screen dim that takes every touch.

@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/base/Color.h"
+#include "platform/scene/Object.h"
 
 namespace platform {
 class Button;
@@ -22,8 +23,29 @@ class Transform;
 
 namespace game::ui_kit {
 
-/// The game's navy, for outlines and shades.
+/// The game's navy, for outlines and shades, and the text on light panels.
 inline constexpr platform::Color NAVY = platform::Color::Hex(0x1d3a5c);
+inline constexpr platform::Color PANEL_TEXT = NAVY;
+/// The screens' shared colours: gold for rewards, red for warnings, the dim behind popups.
+inline constexpr platform::Color GOLD = platform::Color::Hex(0xffd166);
+inline constexpr platform::Color RED = platform::Color::Hex(0xff5a5f);
+inline constexpr platform::Color DIM = platform::Color::Hex(0x0d1b2a, 0.72f);
+
+/// Anchor points of a parent box, in its unit square.
+inline constexpr glm::vec2 TOP{0.5f, 1.0f};
+inline constexpr glm::vec2 BOTTOM{0.5f, 0.0f};
+inline constexpr glm::vec2 LEFT{0.0f, 0.5f};
+inline constexpr glm::vec2 TOP_LEFT{0.0f, 1.0f};
+inline constexpr glm::vec2 TOP_RIGHT{1.0f, 1.0f};
+
+/// A click handler that reaches a component only while it lives.
+template <class T, class F>
+std::function<void()> On(T* component, F method) {
+    return [ref = platform::Ref<T>(component), method] {
+        if (T* target = ref.get())
+            (target->*method)();
+    };
+}
 
 /// A screen canvas (scaled from the reference layout) with a canvas group.
 platform::Canvas* ScreenCanvas(const std::string& name, int sortingOrder,
