@@ -23,81 +23,17 @@
 #include "platform/services/Reachability.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
-#include "tests/support/ScreenFixture.h"
+#include "tests/support/ScreenShotFixture.h"
 
 namespace ui_test {
 namespace {
 
 using game::GameData;
 
-struct Size {
-    int width, height;
-};
-constexpr Size SIZES[] = {{540, 960}, {1080, 1920}, {768, 1024}, {1080, 2340}};
-
-class ScreenShotsTest : public ScreenFixture {
-  protected:
-    void Open(Size s) {
-        platform::Screen::SetTargetSize(s.width, s.height);
-        ASSERT_TRUE(platform::Renderer::InitOffscreen(s.width, s.height));
-        engine.System<platform::Renderer>();
-        // Only the frames looked at are drawn (and only when they are written).
-        platform::Renderer::SetDrawEveryFrame(false);
-    }
-    void TearDown() override {
-        platform::Renderer::SetDrawEveryFrame(true);
-        platform::Renderer::Shutdown();
-    }
-
-    /// Looks at the frame: labels fit, buttons are pressable, on screen and apart.
-    void Look(const std::string& name, Size s) {
-        SCOPED_TRACE(fmt::format("{} at {}x{}", name, s.width, s.height));
-        if (const char* dir = std::getenv("DRAINFALL_SCREENSHOTS")) {
-            std::filesystem::create_directories(dir);
-            platform::Renderer::CaptureNextFrame(
-                fmt::format("{}/{}_{}x{}.png", dir, name, s.width, s.height));
-        }
-        Frames(1);
-        const platform::Rect screen{0, 0, static_cast<float>(s.width),
-                                    static_cast<float>(s.height)};
-        const auto onScreen = [&](const platform::Rect& r) {
-            return r.x >= screen.x - 0.5f && r.y >= screen.y - 0.5f &&
-                   r.xMax() <= screen.xMax() + 0.5f && r.yMax() <= screen.yMax() + 0.5f;
-        };
-        for (platform::Text* text : platform::FindObjectsOfType<platform::Text>()) {
-            if (!text->isActiveAndEnabled() || text->text.empty())
-                continue;
-            platform::RectTransform* rt = text->rectTransform();
-            const platform::TextStyle style = text->EffectiveStyle();
-            const glm::vec2 m = platform::DrawList::MeasureText(
-                text->text, style, style.wrap ? rt->rect().width : 0.0f);
-            EXPECT_LE(m.x, rt->rect().width + 1.0f) << '"' << text->text << '"';
-            EXPECT_LE(m.y, rt->rect().height + 1.0f) << '"' << text->text << '"';
-            EXPECT_TRUE(onScreen(rt->WorldRect())) << '"' << text->text << '"';
-        }
-        std::vector<platform::Rect> buttons;
-        for (platform::Button* button : platform::FindObjectsOfType<platform::Button>()) {
-            auto* rt = dynamic_cast<platform::RectTransform*>(button->transform());
-            if (!button->isActiveAndEnabled() || !button->IsInteractable() ||
-                rt->GetWorldCorners()[0] == rt->GetWorldCorners()[2])
-                continue;
-            const platform::Rect r = rt->WorldRect();
-            if (r.width >= screen.width - 1.0f)
-                continue;  // a tap anywhere (the pause screen)
-            EXPECT_GE(std::min(rt->sizeDelta().x, rt->sizeDelta().y), 120.0f)
-                << button->gameObject()->name;
-            EXPECT_TRUE(onScreen(r)) << button->gameObject()->name;
-            for (const platform::Rect& other : buttons)
-                EXPECT_FALSE(r.x < other.xMax() && other.x < r.xMax() && r.y < other.yMax() &&
-                             other.y < r.yMax())
-                    << button->gameObject()->name << " overlaps another button";
-            buttons.push_back(r);
-        }
-    }
-};
+using ScreenShotsTest = ScreenShotFixture;
 
 TEST_F(ScreenShotsTest, EveryScreenFitsEveryShape) {
-    for (const Size s : SIZES) {
+    for (const ShotSize s : SHOT_SIZES) {
         Open(s);
         StartLevel(12);
         GameData::scoreInLevel = 12345;
