@@ -79,10 +79,8 @@ void FishCell::WatchRV() {
         return;
     PlayClick();
     platform::PublisherSdk& sdk = platform::PublisherSdk::Instance();
-    if (!sdk.IsRewardedVideoAvailable()) {
-        UIManager::ShowError();
+    if (!UIManager::VideoAvailableOrError())
         return;
-    }
     _videoPending = true;
     const platform::Ref<FishCell> self(this);
     const std::int32_t skin = index;

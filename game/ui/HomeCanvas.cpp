@@ -206,11 +206,8 @@ void HomeCanvas::OnClickAddxBallsRV() {
     if (_videoPending || UIManager::IsReloading())
         return;
     PlayClick();
-    platform::PublisherSdk& sdk = platform::PublisherSdk::Instance();
-    if (!sdk.IsRewardedVideoAvailable()) {
-        UIManager::ShowError();
+    if (!UIManager::VideoAvailableOrError())
         return;
-    }
     _videoPending = true;
     if (AddxBallsButtonRV* button = addxBallsButtonRV.get())
         button->Stop();

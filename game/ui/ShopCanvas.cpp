@@ -38,10 +38,8 @@ void ShopCanvas::OnClickWatchRV() {
         return;
     PlayClick();
     platform::PublisherSdk& sdk = platform::PublisherSdk::Instance();
-    if (!sdk.IsRewardedVideoAvailable()) {
-        UIManager::ShowError();
+    if (!UIManager::VideoAvailableOrError())
         return;
-    }
     const platform::Ref<ShopCanvas> self(this);
     sdk.ShowRewardedVideo("", [self](bool earned) {
         if (!earned)

@@ -33,6 +33,19 @@ T* Make(UIManager& manager, const platform::Template& prefab) {
     return go ? go->GetComponentInChildren<T>(true) : nullptr;
 }
 
+/// A popup over the home screen (settings, leaderboard): the cross-promotion goes, the home
+/// screen's controls take no taps while it is up, and a fresh one is made and shown.
+template <class T>
+void OpenOverHome(UIManager& manager, platform::Ref<T>& current, const platform::Template& prefab) {
+    platform::PublisherSdk::Instance().HideCrossPromo();
+    if (HomeCanvas* home = manager.homeCanvas.get())
+        if (platform::CanvasGroup* group = home->canvasGroup.get())
+            group->interactable = false;
+    current = Make<T>(manager, prefab);
+    if (T* screen = current.get())
+        screen->Show();
+}
+
 }  // namespace
 
 void UIManager::Awake() {
@@ -173,6 +186,13 @@ void UIManager::ShowChestRoom(std::function<void()> onComplete) {
         onClose();
 }
 
+bool UIManager::VideoAvailableOrError() {
+    if (platform::PublisherSdk::Instance().IsRewardedVideoAvailable())
+        return true;
+    ShowError();
+    return false;
+}
+
 void UIManager::ShowError() {
     UIManager* manager = Instance.get();
     if (!manager)
@@ -196,30 +216,13 @@ void UIManager::ShowShop() {
 }
 
 void UIManager::ShowSettings() {
-    UIManager* manager = Instance.get();
-    if (!manager)
-        return;
-    platform::PublisherSdk::Instance().HideCrossPromo();
-    if (HomeCanvas* home = manager->homeCanvas.get())
-        if (platform::CanvasGroup* group = home->canvasGroup.get())
-            group->interactable = false;
-    manager->settingsCanvas = Make<SettingsCanvas>(*manager, manager->settingsCanvas_prefab);
-    if (SettingsCanvas* settings = manager->settingsCanvas.get())
-        settings->Show();
+    if (UIManager* manager = Instance.get())
+        OpenOverHome(*manager, manager->settingsCanvas, manager->settingsCanvas_prefab);
 }
 
 void UIManager::ShowLeaderboard() {
-    UIManager* manager = Instance.get();
-    if (!manager)
-        return;
-    platform::PublisherSdk::Instance().HideCrossPromo();
-    if (HomeCanvas* home = manager->homeCanvas.get())
-        if (platform::CanvasGroup* group = home->canvasGroup.get())
-            group->interactable = false;
-    manager->leaderboardCanvas =
-        Make<LeaderboardCanvas>(*manager, manager->leaderboardCanvas_prefab);
-    if (LeaderboardCanvas* board = manager->leaderboardCanvas.get())
-        board->Show();
+    if (UIManager* manager = Instance.get())
+        OpenOverHome(*manager, manager->leaderboardCanvas, manager->leaderboardCanvas_prefab);
 }
 
 void UIManager::PopupClosed() {

@@ -81,6 +81,9 @@ class UIManager final : public platform::Behaviour {
     static void ShowChestRoom(std::function<void()> onComplete);
     /// A rewarded video was asked for and none is available: the error popup.
     static void ShowError();
+    /// Whether a rewarded video can be shown now; when not, the error popup opens. For the
+    /// video buttons of every screen.
+    static bool VideoAvailableOrError();
     /// The home screen's buttons: the cross-promotion hidden, a new shop, settings popup or
     /// leaderboard screen shown.
     static void ShowShop();

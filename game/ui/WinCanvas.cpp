@@ -193,10 +193,8 @@ void WinCanvas::OnClickNextRV() {
         return;
     PlayClick();
     platform::PublisherSdk& sdk = platform::PublisherSdk::Instance();
-    if (!sdk.IsRewardedVideoAvailable()) {
-        UIManager::ShowError();
+    if (!UIManager::VideoAvailableOrError())
         return;
-    }
     _acting = true;
     if (MultiplierIndicator* arrow = multiplierIndicator.get())
         arrow->Stop();
