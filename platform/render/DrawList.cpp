@@ -3,12 +3,16 @@
 // draw a frame later, so it never grows.
 
 #include <cmath>
+#include <cstring>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
 #include "platform/render/Device.h"
 #include "platform/render/DrawListReplay.h"
+#include "platform/render/Fonts.h"
 #include "platform/render/TextLayout.h"
 #include "platform/time/Time.h"
 
@@ -123,6 +127,37 @@ void DrawImage(render_detail::Batch& batch, const ImageCmd& c) {
         }
 }
 
+// Measured sizes by everything a measurement depends on: the text, the font file, the size,
+// boldness, line spacing and wrap width. Labels that fit their text to their rectangle measure
+// it at several sizes on every frame they are drawn; the answers do not change while the text
+// does not, and measuring again would open and rasterise a face per size tried.
+struct MeasureKey {
+    std::string text;
+    std::string font;
+    float size, lineSpacing, maxWidth;
+    bool bold;
+    bool operator==(const MeasureKey&) const = default;
+};
+struct MeasureKeyHash {
+    std::size_t operator()(const MeasureKey& k) const {
+        std::size_t h = std::hash<std::string>{}(k.text) ^ (std::hash<std::string>{}(k.font) << 1);
+        for (float f : {k.size, k.lineSpacing, k.maxWidth}) {
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &f, sizeof bits);
+            h = (h ^ bits) * 0x100000001B3ull;
+        }
+        return h ^ (k.bold ? 0x9E3779B9u : 0u);
+    }
+};
+// Past this many answers the memo starts again (texts that change every frame, such as a
+// counting score, would otherwise pile up).
+constexpr std::size_t MEASURE_MEMO_MAX = 2048;
+
+std::unordered_map<MeasureKey, glm::vec2, MeasureKeyHash>& MeasureMemo() {
+    static auto* memo = new std::unordered_map<MeasureKey, glm::vec2, MeasureKeyHash>();
+    return *memo;
+}
+
 float ScaleOf(const Affine2D& m) {
     return std::sqrt(std::abs(m[0][0] * m[1][1] - m[0][1] * m[1][0]));
 }
@@ -211,9 +246,20 @@ void DrawList::PopClip() {
 }
 
 glm::vec2 DrawList::MeasureText(std::string_view text, const TextStyle& style, float maxWidth) {
+    MeasureKey key{std::string(text), Fonts::Path(style.bold),
+                   style.size,        style.lineSpacing,
+                   maxWidth,          style.bold};
+    auto& memo = MeasureMemo();
+    if (auto it = memo.find(key); it != memo.end())
+        return it->second;
     TextStyle s = style;
     s.wrap = false;
-    return render_detail::LayoutText(text, s, Rect{0, 0, maxWidth, 0}, 1.0f, maxWidth).size;
+    const glm::vec2 size =
+        render_detail::LayoutText(text, s, Rect{0, 0, maxWidth, 0}, 1.0f, maxWidth).size;
+    if (memo.size() >= MEASURE_MEMO_MAX)
+        memo.clear();
+    memo.emplace(std::move(key), size);
+    return size;
 }
 
 }  // namespace platform

@@ -76,11 +76,14 @@ SDL_Texture* ScreenTarget() {
     Device& d = CurrentDevice();
     if (d.surface)
         return nullptr;
+    // The output size is the current target's: ask for the window's own, not that of the
+    // render texture a camera has just drawn into (that mistake sent every frame through a
+    // window-sized texture and a full-window copy).
+    SDL_SetRenderTarget(d.renderer, nullptr);
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(d.renderer, &ow, &oh);
-    if (Screen::width() == ow && Screen::height() == oh) {
+    if (Screen::width() == ow && Screen::height() == oh)
         return nullptr;
-    }
     int tw = 0, th = 0;
     if (g_scaledTarget && g_scaledGeneration == d.generation)
         SDL_QueryTexture(g_scaledTarget, nullptr, nullptr, &tw, &th);

@@ -111,5 +111,30 @@ TEST(MeasureText, GrowsWithSizeTagsAndWraps) {
     EXPECT_GT(wrapped.y, plain.y * 2.5f);
 }
 
+TEST(MeasureText, RemembersEachStyleApart) {
+    // Measurements are remembered; each thing a size depends on must keep its own answer, in
+    // whichever order they are asked.
+    TextStyle small;
+    small.size = 20;
+    TextStyle big = small;
+    big.size = 40;
+    TextStyle regular = small;
+    regular.bold = false;
+    TextStyle spaced = small;
+    spaced.lineSpacing = 2;
+    for (int pass = 0; pass < 2; ++pass) {
+        const glm::vec2 s = DrawList::MeasureText("Wide words", small);
+        const glm::vec2 b = DrawList::MeasureText("Wide words", big);
+        const glm::vec2 r = DrawList::MeasureText("Wide words", regular);
+        const glm::vec2 w = DrawList::MeasureText("Wide words", small, 50);
+        const glm::vec2 l = DrawList::MeasureText("Wide words", spaced, 50);
+        EXPECT_GT(b.x, s.x * 1.8f) << "pass " << pass;
+        EXPECT_LT(r.x, s.x) << "regular is narrower than bold, pass " << pass;
+        EXPECT_GT(w.y, s.y * 1.5f) << "wrapped onto two lines, pass " << pass;
+        EXPECT_GT(l.y, w.y * 1.5f) << "double line spacing, pass " << pass;
+        EXPECT_GT(DrawList::MeasureText("Wide words!", small).x, s.x) << "pass " << pass;
+    }
+}
+
 }  // namespace
 }  // namespace platform
