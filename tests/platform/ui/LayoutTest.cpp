@@ -57,6 +57,31 @@ TEST_F(LayoutTest, StretchedElementFollowsItsParentAndSizeWithAnchorsOverrides) 
     EXPECT_NEAR(bar->WorldRect().center().x, p.center().x, 0.01f);
 }
 
+TEST_F(LayoutTest, RectanglesFollowEveryChangeUpTheTreeAfterBeingRead) {
+    RectTransform* big = Box("Big", {0, 0}, {600, 800});
+    RectTransform* small = Box("Small", {0, 0}, {300, 400});
+    RectTransform* inset = RectTransform::Create("Inset", big);
+    inset->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -100});  // 50 in from each side
+    RectTransform* lower = RectTransform::Create("Lower", inset);
+    lower->Set({0, 0}, {1, 0.5f}, {0.5f, 0}, {0, 0}, {0, 0});  // the bottom half
+    EXPECT_EQ(lower->rect(), (Rect{-250, 0, 500, 350}));
+
+    big->SetSizeDelta({1000, 800});
+    EXPECT_EQ(lower->rect(), (Rect{-450, 0, 900, 350})) << "a grandparent grew";
+    EXPECT_NEAR(lower->WorldRect().y, big->WorldRect().y + 50 * canvas->scaleFactor(), 0.01f);
+
+    inset->SetParent(small, false);
+    EXPECT_EQ(lower->rect(), (Rect{-100, 0, 200, 150})) << "the parent moved to another box";
+    EXPECT_NEAR(lower->WorldRect().center().x, small->WorldRect().center().x, 0.01f);
+    EXPECT_NEAR(lower->WorldRect().y, small->WorldRect().y + 50 * canvas->scaleFactor(), 0.01f);
+
+    inset->SetPivot({0, 0});
+    inset->SetAnchors({0, 0}, {0.5f, 1});
+    EXPECT_EQ(lower->rect(), (Rect{-25, 0, 50, 150})) << "the parent's anchors changed";
+    DestroyImmediate(small->gameObject());
+    EXPECT_EQ(big->rect(), (Rect{-500, -400, 1000, 800}));
+}
+
 TEST_F(LayoutTest, TurnedAndScaledElementHitsWhereItIsDrawn) {
     RectTransform* box = Box("Box", {0, 0}, {400, 100});
     box->SetLocalEulerAngles({0, 0, 90});
