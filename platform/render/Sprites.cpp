@@ -25,8 +25,10 @@ using render_detail::SurfaceTexture;
 // Pictures loaded from files, by (path, width, height). Rasterising an SVG is the slow part of
 // building a screen, so every picture is kept while anything holds it (keeping it then costs
 // nothing) and, beyond those, up to FILE_IDLE_BUDGET_BYTES of pictures nobody holds, the least
-// recently asked for dropped first when a new one comes in.
-constexpr std::size_t FILE_IDLE_BUDGET_BYTES = 4u << 20;
+// recently asked for dropped first when a new one comes in. The budget holds the pictures of the
+// screens a player goes back to between levels (settings, shop, leaderboard: about 7 MiB at the
+// reference size); with 4 MiB they were drawn again on every visit.
+constexpr std::size_t FILE_IDLE_BUDGET_BYTES = 8u << 20;
 
 using FileKey = std::tuple<std::string, int, int>;
 struct FileEntry {

@@ -95,16 +95,16 @@ TEST(Sprites, PicturesInUseAreKeptAndIdleOnesStayWithinTheBudget) {
     Sprites::ClearCache();
     const SpritePtr held = Sprites::Load("ui/back.svg", 300, 300);
     std::weak_ptr<const Sprite> first, last;
-    for (int side = 200; side < 260; ++side) {  // about 12 MiB in all, each dropped at once
+    for (int side = 200; side < 300; ++side) {  // about 24 MiB in all, each dropped at once
         const SpritePtr s = Sprites::Load("ui/back.svg", side, side);
         ASSERT_TRUE(s);
         (side == 200 ? first : last) = s;
     }
-    EXPECT_LE(Sprites::IdleCacheBytes(), std::size_t{4} << 20);
-    EXPECT_GE(Sprites::IdleCacheBytes(), std::size_t{3} << 20) << "the budget is used";
+    EXPECT_LE(Sprites::IdleCacheBytes(), std::size_t{8} << 20);
+    EXPECT_GE(Sprites::IdleCacheBytes(), std::size_t{7} << 20) << "the budget is used";
     EXPECT_TRUE(first.expired()) << "the least recently asked for went first";
     ASSERT_FALSE(last.expired());
-    EXPECT_EQ(Sprites::Load("ui/back.svg", 259, 259), last.lock());
+    EXPECT_EQ(Sprites::Load("ui/back.svg", 299, 299), last.lock());
     EXPECT_EQ(Sprites::Load("ui/back.svg", 300, 300), held) << "in use, so never dropped";
     Sprites::ClearCache();
 }
