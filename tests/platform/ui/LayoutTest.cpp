@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/Text.h"
 #include "tests/support/UiFixture.h"
 
 namespace platform::ui_test {
@@ -80,6 +81,38 @@ TEST_F(LayoutTest, RectanglesFollowEveryChangeUpTheTreeAfterBeingRead) {
     EXPECT_EQ(lower->rect(), (Rect{-25, 0, 50, 150})) << "the parent's anchors changed";
     DestroyImmediate(small->gameObject());
     EXPECT_EQ(big->rect(), (Rect{-500, -400, 1000, 800}));
+}
+
+TEST_F(LayoutTest, FittedLabelFollowsItsTextAndRectangleAsAFreshLabelWould) {
+    RectTransform* box = Box("Label", {0, 0}, {400, 100});
+    auto* label = box->gameObject()->AddComponent<Text>();
+    label->autoSize = true;
+    label->fontSizeMin = 10;
+    label->fontSizeMax = 80;
+    auto fresh = [&] {  // a label that never measured before, set up the same way
+        RectTransform* other = Box("Fresh", {0, 0}, box->sizeDelta());
+        auto* t = other->gameObject()->AddComponent<Text>();
+        t->autoSize = true;
+        t->fontSizeMin = label->fontSizeMin;
+        t->fontSizeMax = label->fontSizeMax;
+        t->text = label->text;
+        const float size = t->EffectiveStyle().size;
+        DestroyImmediate(other->gameObject());
+        return size;
+    };
+    label->text = "GO";
+    const float shortText = label->EffectiveStyle().size;
+    EXPECT_EQ(shortText, fresh());
+    label->text = "A MUCH LONGER CAPTION";
+    const float longText = label->EffectiveStyle().size;
+    EXPECT_LT(longText, shortText);
+    EXPECT_EQ(longText, fresh());
+    box->SetSizeDelta({800, 100});
+    const float wider = label->EffectiveStyle().size;
+    EXPECT_GT(wider, longText);
+    EXPECT_EQ(wider, fresh());
+    label->fontSizeMax = 20;
+    EXPECT_EQ(label->EffectiveStyle().size, 20.0f);
 }
 
 TEST_F(LayoutTest, TurnedAndScaledElementHitsWhereItIsDrawn) {
