@@ -95,6 +95,8 @@ struct TextStyle {
     Color effectColor = Color::Black().WithAlpha(0.5f);
     float effectDistance = 2;  ///< pixels
     float lineSpacing = 1;
+
+    bool operator==(const TextStyle&) const = default;
 };
 
 /// One corner of a screen-space triangle.

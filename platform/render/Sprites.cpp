@@ -4,9 +4,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
+#include <list>
 #include <map>
+#include <optional>
+#include <string_view>
 #include <tuple>
 
 #include "platform/base/Log.h"
@@ -18,10 +22,131 @@ namespace {
 
 using render_detail::SurfaceTexture;
 
-std::map<std::tuple<std::string, int, int>, SpritePtr>& FileCache() {
-    static auto* cache = new std::map<std::tuple<std::string, int, int>, SpritePtr>();
+// Pictures loaded from files, by (path, width, height). Rasterising an SVG is the slow part of
+// building a screen, so every picture is kept while anything holds it (keeping it then costs
+// nothing) and, beyond those, up to FILE_IDLE_BUDGET_BYTES of pictures nobody holds, the least
+// recently asked for dropped first when a new one comes in. The budget holds the pictures of the
+// screens a player goes back to between levels (settings, shop, leaderboard: about 7 MiB at the
+// reference size); with 4 MiB they were drawn again on every visit.
+constexpr std::size_t FILE_IDLE_BUDGET_BYTES = 8u << 20;
+
+using FileKey = std::tuple<std::string, int, int>;
+struct FileEntry {
+    SpritePtr sprite;
+    std::size_t bytes = 0;
+    std::list<FileKey>::iterator use;  // its place in the use order
+};
+struct FileState {
+    std::map<FileKey, FileEntry> entries;
+    std::list<FileKey> uses;  // most recently asked for first
+    // The natural size of each SVG whose aspect was asked for, found once per file.
+    std::map<std::string, std::pair<int, int>> naturalSizes;
+};
+
+FileState& FileCache() {
+    static auto* cache = new FileState();
     return *cache;
 }
+
+bool Idle(const FileEntry& e) {
+    return e.sprite.use_count() == 1;
+}
+
+std::size_t IdleBytes(const FileState& cache) {
+    std::size_t bytes = 0;
+    for (const auto& [key, e] : cache.entries)
+        if (Idle(e))
+            bytes += e.bytes;
+    return bytes;
+}
+
+// Makes room for `incoming` idle bytes: pictures in use are kept whatever their age.
+void KeepFilesWithinBudget(FileState& cache, std::size_t incoming) {
+    std::size_t idle = IdleBytes(cache);
+    for (auto it = cache.uses.end();
+         it != cache.uses.begin() && idle + incoming > FILE_IDLE_BUDGET_BYTES;) {
+        --it;
+        auto entry = cache.entries.find(*it);
+        if (!Idle(entry->second))
+            continue;
+        idle -= entry->second.bytes;
+        cache.entries.erase(entry);
+        it = cache.uses.erase(it);
+    }
+}
+
+// The width and height an SVG file declares on its root element, when they are plain whole
+// numbers of pixels: then they are what the rasteriser takes for its natural size, and the
+// picture need not be drawn once just to learn them. Anything else (units, fractions, no size)
+// answers nothing.
+std::optional<std::pair<int, int>> DeclaredSvgSize(SDL_RWops* rw) {
+    char head[2048];
+    const Sint64 start = SDL_RWtell(rw);
+    const std::size_t n = SDL_RWread(rw, head, 1, sizeof head);
+    SDL_RWseek(rw, start, RW_SEEK_SET);
+    std::string_view text(head, n);
+    std::size_t at = text.find_first_not_of(" \t\r\n");
+    if (at != std::string_view::npos && text.substr(at, 5) == "<?xml") {
+        const std::size_t end = text.find("?>", at);
+        at = end == std::string_view::npos ? end : text.find_first_not_of(" \t\r\n", end + 2);
+    }
+    if (at == std::string_view::npos || text.substr(at, 4) != "<svg" || at + 4 >= text.size() ||
+        !std::isspace(static_cast<unsigned char>(text[at + 4])))
+        return std::nullopt;
+    const std::size_t close = text.find('>', at);
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view tag = text.substr(at, close - at);
+    auto attribute = [&](std::string_view name) -> int {
+        int found = 0;
+        for (std::size_t i = tag.find(name); i != std::string_view::npos;
+             i = tag.find(name, i + 1)) {
+            if (!std::isspace(static_cast<unsigned char>(tag[i - 1])))
+                continue;
+            std::size_t j = i + name.size();
+            if (tag.substr(j, 2) != "=\"")
+                continue;
+            j += 2;
+            const std::size_t end = tag.find('"', j);
+            if (end == std::string_view::npos || found != 0)
+                return 0;  // unterminated or said twice
+            std::string_view value = tag.substr(j, end - j);
+            if (value.size() > 2 && value.substr(value.size() - 2) == "px")
+                value.remove_suffix(2);
+            if (value.empty() || value.size() > 5 ||
+                value.find_first_not_of("0123456789") != std::string_view::npos)
+                return 0;
+            found = std::stoi(std::string(value));
+            if (found == 0)
+                return 0;
+        }
+        return found;
+    };
+    const int w = attribute("width"), h = attribute("height");
+    if (w <= 0 || h <= 0)
+        return std::nullopt;
+    return std::make_pair(w, h);
+}
+
+// The size the SVG rasterises at when given none: declared, or found by drawing it once.
+std::optional<std::pair<int, int>> NaturalSvgSize(FileState& cache, const std::string& path,
+                                                  SDL_RWops* rw) {
+    if (auto it = cache.naturalSizes.find(path); it != cache.naturalSizes.end())
+        return it->second;
+    std::optional<std::pair<int, int>> size = DeclaredSvgSize(rw);
+    if (!size) {
+        const Sint64 start = SDL_RWtell(rw);
+        SDL_Surface* natural = IMG_LoadSVG_RW(rw);
+        SDL_RWseek(rw, start, RW_SEEK_SET);
+        if (natural && natural->w > 0 && natural->h > 0)
+            size = std::make_pair(natural->w, natural->h);
+        SDL_FreeSurface(natural);
+    }
+    if (size)
+        cache.naturalSizes[path] = *size;
+    return size;
+}
+
 std::map<std::string, SpritePtr>& ShapeCache() {
     static auto* cache = new std::map<std::string, SpritePtr>();
     return *cache;
@@ -70,10 +195,12 @@ bool EnsureImageInit() {
 }  // namespace
 
 SpritePtr Sprites::Load(const std::string& path, int pixelWidth, int pixelHeight) {
-    auto key = std::make_tuple(path, pixelWidth, pixelHeight);
-    auto& cache = FileCache();
-    if (auto it = cache.find(key); it != cache.end())
-        return it->second;
+    FileKey key{path, pixelWidth, pixelHeight};
+    FileState& cache = FileCache();
+    if (auto it = cache.entries.find(key); it != cache.entries.end()) {
+        cache.uses.splice(cache.uses.begin(), cache.uses, it->second.use);
+        return it->second.sprite;
+    }
     if (path.empty() || path.find("..") != std::string::npos || path.front() == '/') {
         Log::ErrorF("sprite '{}': not a path inside the asset folder", path);
         return nullptr;
@@ -90,19 +217,17 @@ SpritePtr Sprites::Load(const std::string& path, int pixelWidth, int pixelHeight
         int w = pixelWidth, h = pixelHeight;
         if ((w == 0) != (h == 0)) {
             // One side given: keep the picture's own aspect.
-            SDL_Surface* natural = IMG_LoadSVG_RW(rw);
-            SDL_RWseek(rw, 0, RW_SEEK_SET);
-            if (natural && natural->w > 0 && natural->h > 0) {
+            if (auto natural = NaturalSvgSize(cache, path, rw)) {
+                const auto [nw, nh] = *natural;
                 if (w == 0)
-                    w = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) *
-                                                                 static_cast<float>(natural->w) /
-                                                                 static_cast<float>(natural->h))));
+                    w = std::max(1, static_cast<int>(
+                                        std::lround(static_cast<float>(h) * static_cast<float>(nw) /
+                                                    static_cast<float>(nh))));
                 else
-                    h = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) *
-                                                                 static_cast<float>(natural->h) /
-                                                                 static_cast<float>(natural->w))));
+                    h = std::max(1, static_cast<int>(
+                                        std::lround(static_cast<float>(w) * static_cast<float>(nh) /
+                                                    static_cast<float>(nw))));
             }
-            SDL_FreeSurface(natural);
         }
         surface = (w > 0 && h > 0) ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_LoadSVG_RW(rw);
     } else {
@@ -113,9 +238,17 @@ SpritePtr Sprites::Load(const std::string& path, int pixelWidth, int pixelHeight
         Log::ErrorF("sprite '{}': {}", path, IMG_GetError());
         return nullptr;
     }
+    const std::size_t bytes =
+        static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4u;
     SpritePtr sprite = MakeSprite(surface, path);
-    cache[key] = sprite;
+    KeepFilesWithinBudget(cache, bytes);
+    cache.uses.push_front(key);
+    cache.entries.emplace(std::move(key), FileEntry{sprite, bytes, cache.uses.begin()});
     return sprite;
+}
+
+std::size_t Sprites::IdleCacheBytes() {
+    return IdleBytes(FileCache());
 }
 
 SpritePtr Sprites::LoadFile(const std::string& file) {
@@ -208,7 +341,9 @@ SpritePtr Sprites::FromTexture(TexturePtr texture, float pixelsPerUnit) {
 }
 
 void Sprites::ClearCache() {
-    FileCache().clear();
+    FileCache().entries.clear();
+    FileCache().uses.clear();
+    FileCache().naturalSizes.clear();
     ShapeCache().clear();
 }
 

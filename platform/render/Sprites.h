@@ -1,8 +1,10 @@
 #pragma once
 // Pictures for the game and the interface: SVG and PNG files from the asset folder, rasterised
-// at the size they are asked for, and generated anti-aliased shapes. Every result is cached, so
-// asking twice gives the same sprite.
+// at the size they are asked for, and generated anti-aliased shapes. Results are cached, so
+// asking twice gives the same sprite: a file's picture while anything holds it, and beyond that
+// within 8 MiB of pictures nobody holds (the least recently asked for dropped first).
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -34,6 +36,9 @@ class Sprites final {
     static SpritePtr FromPixels(int width, int height, std::span<const std::uint32_t> argb);
     /// A sprite showing the whole of a texture (a render texture, for example).
     static SpritePtr FromTexture(TexturePtr texture, float pixelsPerUnit = 100.0f);
+
+    /// Bytes of file pictures the cache keeps that nothing else holds (at most 8 MiB).
+    static std::size_t IdleCacheBytes();
 
     /// Forgets loaded files and shapes (textures in use stay alive with their sprites).
     static void ClearCache();

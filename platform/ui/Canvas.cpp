@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
@@ -15,63 +17,55 @@
 #include "platform/ui/UiTree.h"
 
 namespace platform {
-namespace {
 
-std::optional<Rect> Intersect(std::optional<Rect> a, Rect b) {
-    if (!a)
-        return b;
-    float x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
-    float x1 = std::min(a->xMax(), b.xMax()), y1 = std::min(a->yMax(), b.yMax());
-    return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+std::uint8_t UiKindsOf(const Component& component) {
+    // A small table by the type's address answers nearly every ask; the map behind it keeps
+    // every type seen.
+    struct Slot {
+        const std::type_info* type = nullptr;
+        std::uint8_t kinds = 0;
+    };
+    static Slot recent[64];
+    static auto* known = new std::unordered_map<const std::type_info*, std::uint8_t>();
+    const std::type_info* type = &typeid(component);
+    Slot& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 63];
+    if (slot.type == type)
+        return slot.kinds;
+    if (auto it = known->find(type); it != known->end()) {
+        slot = {type, it->second};
+        return it->second;
+    }
+    const Component* c = &component;
+    std::uint8_t kinds = 0;
+    if (dynamic_cast<const CanvasGroup*>(c))
+        kinds |= UI_KIND_GROUP;
+    if (dynamic_cast<const RectMask2D*>(c))
+        kinds |= UI_KIND_MASK;
+    if (dynamic_cast<const Selectable*>(c))
+        kinds |= UI_KIND_SELECTABLE;
+    if (dynamic_cast<const Graphic*>(c))
+        kinds |= UI_KIND_GRAPHIC;
+    if (dynamic_cast<const PointerHandler*>(c))
+        kinds |= UI_KIND_HANDLER;
+    if (dynamic_cast<const Canvas*>(c))
+        kinds |= UI_KIND_CANVAS;
+    if (dynamic_cast<const RectTransform*>(c))
+        kinds |= UI_KIND_RECT;
+    known->emplace(type, kinds);
+    slot = {type, kinds};
+    return kinds;
 }
 
-void Walk(GameObject* g, UiNode node, const std::function<void(const UiNode&)>& visit,
-          const std::function<void(const UiNode&, bool)>& clip) {
-    node.object = g;
-    for (CanvasGroup* group : g->GetComponents<CanvasGroup>()) {
-        if (!group->enabled())
-            continue;
-        if (group->ignoreParentGroups) {
-            node.alpha = group->alpha;
-            node.interactable = group->interactable;
-            node.blocksRaycasts = group->blocksRaycasts;
-        } else {
-            node.alpha *= group->alpha;
-            node.interactable = node.interactable && group->interactable;
-            node.blocksRaycasts = node.blocksRaycasts && group->blocksRaycasts;
-        }
-    }
-    auto* rt = dynamic_cast<RectTransform*>(g->transform());
-    if (rt) {
-        for (Selectable* s : g->GetComponents<Selectable>()) {
-            if (s->enabled() && s->IsPressed() && s->pressedScale != 1.0f) {
-                glm::vec2 c = rt->WorldRect().center();
-                float k = s->pressedScale;
-                Affine2D shrink(glm::vec3(k, 0, 0), glm::vec3(0, k, 0),
-                                glm::vec3(c.x * (1 - k), c.y * (1 - k), 1));
-                node.visual = node.visual * shrink;
-                break;
-            }
-        }
-    }
-    visit(node);
-    bool clips = false;
-    if (rt)
-        for (RectMask2D* m : g->GetComponents<RectMask2D>())
-            clips = clips || m->enabled();
-    UiNode inner = node;
-    if (clips) {
-        inner.clip = Intersect(node.clip, rt->WorldRect());
-        if (clip)
-            clip(inner, true);
-    }
-    for (Transform* child : g->transform()->children()) {
-        GameObject* cg = child->gameObject();
-        if (cg->activeSelf() && !cg->IsDestroyed())
-            Walk(cg, inner, visit, clip);
-    }
-    if (clips && clip)
-        clip(inner, false);
+namespace {
+
+// True when `g` or an object above it has a canvas (GetComponentInParent<Canvas>, without a
+// cast per component).
+bool HasCanvasInParent(const GameObject* g) {
+    for (; g; g = g->parentObject())
+        for (const auto& c : g->components())
+            if (UiKindsOf(*c) & UI_KIND_CANVAS)
+                return true;
+    return false;
 }
 
 }  // namespace
@@ -110,7 +104,7 @@ void Canvas::Awake() {
 }
 
 RectTransform* Canvas::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return RectTransformOf(gameObject());
 }
 
 glm::vec2 Canvas::ScreenSize() {
@@ -129,8 +123,7 @@ float Canvas::scaleFactor() const {
 
 void Canvas::UpdateLayout() {
     RectTransform* rt = rectTransform();
-    if (!rt ||
-        (transform()->parent() && gameObject()->parentObject()->GetComponentInParent<Canvas>()))
+    if (!rt || (transform()->parent() && HasCanvasInParent(gameObject()->parentObject())))
         return;  // a canvas inside another canvas is laid out as a plain element
     glm::vec2 screen = ScreenSize();
     float s = scaleFactor();
@@ -144,7 +137,11 @@ void Canvas::UpdateLayout() {
 
 void WalkCanvas(Canvas* canvas, const std::function<void(const UiNode&)>& visit,
                 const std::function<void(const UiNode&, bool)>& clip) {
-    Walk(canvas->gameObject(), UiNode{}, visit, clip);
+    auto onClip = [&](const UiNode& node, bool enter) {
+        if (clip)
+            clip(node, enter);
+    };
+    WalkUiTree(canvas->gameObject(), UiNode{}, visit, onClip);
 }
 
 std::vector<Canvas*> CanvasesInDrawOrder() {
@@ -152,8 +149,7 @@ std::vector<Canvas*> CanvasesInDrawOrder() {
     for (Canvas* c : Canvas::All()) {
         if (c->IsDestroyed() || !c->enabled() || !c->gameObject()->activeInHierarchy())
             continue;
-        GameObject* parent = c->gameObject()->parentObject();
-        if (parent && parent->GetComponentInParent<Canvas>())
+        if (HasCanvasInParent(c->gameObject()->parentObject()))
             continue;  // drawn with the canvas it sits in
         out.push_back(c);
     }
@@ -178,28 +174,28 @@ UiDrawList CanvasSystem::Build() {
     for (Selectable* s : FindObjectsOfType<Selectable>())
         s->ApplyTint();
     UiDrawList list;
-    for (Canvas* canvas : CanvasesInDrawOrder()) {
-        WalkCanvas(
-            canvas,
-            [&](const UiNode& node) {
-                if (node.alpha <= 0.0f ||
-                    (node.clip && (node.clip->width <= 0 || node.clip->height <= 0)))
-                    return;
-                for (Graphic* gr : node.object->GetComponents<Graphic>()) {
-                    if (!gr->enabled())
-                        continue;
-                    Affine2D toScreen =
-                        node.visual * ToAffine2D(node.object->transform()->localToWorldMatrix());
-                    gr->Populate(list, toScreen, node.alpha);
-                }
-            },
-            [&](const UiNode& node, bool enter) {
-                UiDrawCommand c;
-                c.kind = enter ? UiDrawCommand::Kind::PushClip : UiDrawCommand::Kind::PopClip;
-                c.rect = node.clip.value_or(Rect{});
-                list.Add(std::move(c));
-            });
-    }
+    auto visit = [&](const UiNode& node) {
+        if (node.alpha <= 0.0f || (node.clip && (node.clip->width <= 0 || node.clip->height <= 0)))
+            return;
+        for (const auto& c : node.object->components()) {
+            if (!(UiKindsOf(*c) & UI_KIND_GRAPHIC))
+                continue;
+            const auto* gr = static_cast<const Graphic*>(c.get());
+            if (!gr->enabled())
+                continue;
+            Affine2D toScreen =
+                node.visual * ToAffine2D(node.object->transform()->localToWorldMatrix());
+            gr->Populate(list, toScreen, node.alpha);
+        }
+    };
+    auto clip = [&](const UiNode& node, bool enter) {
+        UiDrawCommand c;
+        c.kind = enter ? UiDrawCommand::Kind::PushClip : UiDrawCommand::Kind::PopClip;
+        c.rect = node.clip.value_or(Rect{});
+        list.Add(std::move(c));
+    };
+    for (Canvas* canvas : CanvasesInDrawOrder())
+        WalkUiTree(canvas->gameObject(), UiNode{}, visit, clip);
     return list;
 }
 

@@ -16,6 +16,8 @@ namespace {
 Component* FindHandler(GameObject* g, bool drag) {
     for (; g; g = g->parentObject()) {
         for (auto& c : g->components()) {
+            if (!(UiKindsOf(*c) & UI_KIND_HANDLER))
+                continue;
             auto* h = dynamic_cast<PointerHandler*>(c.get());
             if (!h || !c->isActiveAndEnabled())
                 continue;
@@ -44,23 +46,30 @@ EventSystem& EventSystem::current() {
 }
 
 std::vector<RaycastHit> EventSystem::RaycastAll(glm::vec2 p) const {
-    CanvasSystem::UpdateLayouts();
-    std::vector<RaycastHit> hits;
     auto canvases = CanvasesInDrawOrder();
+    for (Canvas* c : canvases)
+        c->UpdateLayout();
+    std::vector<RaycastHit> hits;
+    std::vector<RaycastHit> inCanvas;
+    auto visit = [&](const UiNode& node) {
+        if (!node.blocksRaycasts || (node.clip && !node.clip->Contains(p)))
+            return;
+        for (const auto& c : node.object->components()) {
+            if (!(UiKindsOf(*c) & UI_KIND_GRAPHIC))
+                continue;
+            auto* gr = static_cast<Graphic*>(c.get());
+            if (!gr->enabled() || !gr->raycastTarget)
+                continue;
+            RectTransform* rt = node.rectTransform;  // the graphic's own rectangle
+            if (rt && rt->ContainsScreenPoint(p))
+                inCanvas.push_back({gr, node.object});
+        }
+    };
+    auto noClip = [](const UiNode&, bool) {};
     // Topmost canvas first; within a canvas, the element drawn last is on top.
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        std::vector<RaycastHit> inCanvas;
-        WalkCanvas(*it, [&](const UiNode& node) {
-            if (!node.blocksRaycasts || (node.clip && !node.clip->Contains(p)))
-                return;
-            for (Graphic* gr : node.object->GetComponents<Graphic>()) {
-                if (!gr->enabled() || !gr->raycastTarget)
-                    continue;
-                RectTransform* rt = gr->rectTransform();
-                if (rt && rt->ContainsScreenPoint(p))
-                    inCanvas.push_back({gr, node.object});
-            }
-        });
+        inCanvas.clear();
+        WalkUiTree((*it)->gameObject(), UiNode{}, visit, noClip);
         hits.insert(hits.end(), inCanvas.rbegin(), inCanvas.rend());
     }
     return hits;

@@ -13,6 +13,14 @@ RectTransform* RectTransform::Create(std::string name, Transform* parent) {
     return rt;
 }
 
+RectTransform::RectTransform() {
+    ++layoutEpoch_;
+}
+
+RectTransform::~RectTransform() {
+    ++layoutEpoch_;
+}
+
 Rect RectTransform::ParentRect() {
     if (auto* p = dynamic_cast<RectTransform*>(parent()))
         return p->rect();
@@ -24,20 +32,27 @@ glm::vec2 RectTransform::ParentSize() {
     return {r.width, r.height};
 }
 
-glm::vec2 RectTransform::AnchorReference() {
-    Rect pr = ParentRect();
+glm::vec2 RectTransform::AnchorReference(const Rect& pr) const {
     glm::vec2 lo = glm::vec2{pr.x, pr.y} + anchorMin_ * glm::vec2{pr.width, pr.height};
     glm::vec2 hi = glm::vec2{pr.x, pr.y} + anchorMax_ * glm::vec2{pr.width, pr.height};
     return lo + (hi - lo) * pivot_;
 }
 
-void RectTransform::SyncWithParent() {
-    glm::vec2 now = AnchorReference();
+glm::vec2 RectTransform::AnchorReference() {
+    return AnchorReference(ParentRect());
+}
+
+void RectTransform::SyncWith(const Rect& parentRect) {
+    glm::vec2 now = AnchorReference(parentRect);
     if (now != reference_) {
         glm::vec3 p = localPosition();
         SetLocalPosition({p.x + now.x - reference_.x, p.y + now.y - reference_.y, p.z});
         reference_ = now;
     }
+}
+
+void RectTransform::SyncWithParent() {
+    SyncWith(ParentRect());
 }
 
 glm::vec2 RectTransform::anchoredPosition() {
@@ -55,7 +70,11 @@ void RectTransform::SetAnchoredPosition(glm::vec2 a) {
 template <class F>
 void RectTransform::Change(F&& f) {
     glm::vec2 kept = anchoredPosition();
+    glm::vec2 before[4] = {anchorMin_, anchorMax_, pivot_, sizeDelta_};
     f();
+    if (before[0] != anchorMin_ || before[1] != anchorMax_ || before[2] != pivot_ ||
+        before[3] != sizeDelta_)
+        ++layoutEpoch_;
     reference_ = AnchorReference();
     glm::vec3 p = localPosition();
     SetLocalPosition({reference_.x + kept.x, reference_.y + kept.y, p.z});
@@ -90,6 +109,9 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 
 void RectTransform::Set(glm::vec2 anchorMinValue, glm::vec2 anchorMaxValue, glm::vec2 pivotValue,
                         glm::vec2 anchoredPositionValue, glm::vec2 sizeDeltaValue) {
+    if (anchorMinValue != anchorMin_ || anchorMaxValue != anchorMax_ || pivotValue != pivot_ ||
+        sizeDeltaValue != sizeDelta_)
+        ++layoutEpoch_;
     anchorMin_ = anchorMinValue;
     anchorMax_ = anchorMaxValue;
     pivot_ = pivotValue;
@@ -100,10 +122,30 @@ void RectTransform::Set(glm::vec2 anchorMinValue, glm::vec2 anchorMaxValue, glm:
         {reference_.x + anchoredPositionValue.x, reference_.y + anchoredPositionValue.y, p.z});
 }
 
+bool RectTransform::CachedRectValid() const {
+    for (const RectTransform* t = this; t; t = t->parentRect_) {
+        if (t->rectEpoch_ != layoutEpoch_)
+            return false;
+        if (t->parent() != t->rectParent_) {
+            // Moved to another parent: the rectangles below it were computed under the old one.
+            ++layoutEpoch_;
+            return false;
+        }
+    }
+    return true;
+}
+
 Rect RectTransform::rect() {
-    SyncWithParent();
-    glm::vec2 size = ParentSize() * (anchorMax_ - anchorMin_) + sizeDelta_;
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    if (CachedRectValid())
+        return rect_;
+    rectParent_ = parent();
+    parentRect_ = dynamic_cast<RectTransform*>(parent());
+    Rect pr = parentRect_ ? parentRect_->rect() : Rect{};
+    SyncWith(pr);
+    glm::vec2 size = glm::vec2{pr.width, pr.height} * (anchorMax_ - anchorMin_) + sizeDelta_;
+    rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    rectEpoch_ = layoutEpoch_;
+    return rect_;
 }
 
 std::array<glm::vec3, 4> RectTransform::GetWorldCorners() {

@@ -12,6 +12,7 @@
 // kept. World space of a screen canvas is screen pixels, origin bottom-left, y up.
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -23,6 +24,9 @@ namespace platform {
 
 class RectTransform : public Transform {
   public:
+    RectTransform();
+    ~RectTransform() override;
+
     /// The two directions a rectangle is sized along.
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
@@ -69,6 +73,12 @@ class RectTransform : public Transform {
     glm::vec2 ParentSize();
     Rect ParentRect();
     glm::vec2 AnchorReference();
+    glm::vec2 AnchorReference(const Rect& parentRect) const;
+    void SyncWith(const Rect& parentRect);
+    /// True when the kept rectangle still holds: no layout value of any rectangle changed and
+    /// no rectangle was made or destroyed since it was computed, and neither this element nor
+    /// any element up the tree moved to another parent.
+    bool CachedRectValid() const;
     /// Applies a change of the layout values, keeping anchoredPosition.
     template <class F>
     void Change(F&& f);
@@ -78,6 +88,15 @@ class RectTransform : public Transform {
     glm::vec2 pivot_{0.5f, 0.5f};
     glm::vec2 sizeDelta_{100.0f, 100.0f};
     glm::vec2 reference_{0.0f};  // the anchor point the local position was last placed from
+
+    // A rectangle depends only on the layout values up the tree (never on positions), so it is
+    // kept until one of them changes. One count for every rectangle: a change anywhere makes
+    // every kept rectangle stale, which is rare next to the walks that read them each frame.
+    static inline std::uint64_t layoutEpoch_ = 1;
+    std::uint64_t rectEpoch_ = 0;
+    const Transform* rectParent_ = nullptr;  // the parent the kept rectangle was computed under
+    RectTransform* parentRect_ = nullptr;    // the same parent when it is a rectangle
+    Rect rect_{};
 };
 
 }  // namespace platform

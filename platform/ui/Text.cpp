@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "platform/render/Fonts.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiDraw.h"
 
 namespace platform {
-
 TextStyle Text::EffectiveStyle() const {
     TextStyle s = style;
     s.size = fontSize;
@@ -15,6 +15,15 @@ TextStyle Text::EffectiveStyle() const {
     RectTransform* rt = rectTransform();
     if (autoSize && rt && !text.empty()) {
         Rect r = rt->rect();
+        TextStyle measured = s;
+        measured.color = measured.effectColor = Color{};
+        std::string font = Fonts::Path(s.bold);
+        if (fitted_.valid && fitted_.text == text && fitted_.style == measured &&
+            fitted_.font == font && fitted_.width == r.width && fitted_.height == r.height &&
+            fitted_.min == fontSizeMin && fitted_.max == fontSizeMax) {
+            s.size = fitted_.size;
+            return s;
+        }
         // Largest whole size that fits, by halving the range.
         int lo = static_cast<int>(std::floor(fontSizeMin));
         int hi = static_cast<int>(std::floor(fontSizeMax));
@@ -28,6 +37,8 @@ TextStyle Text::EffectiveStyle() const {
                 hi = mid - 1;
         }
         s.size = static_cast<float>(lo);
+        fitted_ = {true,     text,        measured,    std::move(font), r.width,
+                   r.height, fontSizeMin, fontSizeMax, s.size};
     }
     return s;
 }

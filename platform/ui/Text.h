@@ -31,6 +31,19 @@ class Text : public Graphic {
     /// The style drawn with, before the canvas groups' alpha (autoSize measured in).
     TextStyle EffectiveStyle() const;
     void Populate(UiDrawList& out, const Affine2D& toScreen, float alpha) const override;
+
+  private:
+    // The last size autoSize found and everything it was measured from: labels are drawn every
+    // frame, and measuring a dozen sizes each time costs more than the drawing.
+    struct FittedSize {
+        bool valid = false;
+        std::string text;
+        TextStyle style;  // colours left out: they do not change the measure
+        std::string font;
+        float width = 0, height = 0, min = 0, max = 0;
+        float size = 0;
+    };
+    mutable FittedSize fitted_;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/Text.h"
 #include "tests/support/UiFixture.h"
 
 namespace platform::ui_test {
@@ -55,6 +56,63 @@ TEST_F(LayoutTest, StretchedElementFollowsItsParentAndSizeWithAnchorsOverrides) 
     bar->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 300);
     EXPECT_NEAR(bar->rect().width, 300, 0.01f);
     EXPECT_NEAR(bar->WorldRect().center().x, p.center().x, 0.01f);
+}
+
+TEST_F(LayoutTest, RectanglesFollowEveryChangeUpTheTreeAfterBeingRead) {
+    RectTransform* big = Box("Big", {0, 0}, {600, 800});
+    RectTransform* small = Box("Small", {0, 0}, {300, 400});
+    RectTransform* inset = RectTransform::Create("Inset", big);
+    inset->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -100});  // 50 in from each side
+    RectTransform* lower = RectTransform::Create("Lower", inset);
+    lower->Set({0, 0}, {1, 0.5f}, {0.5f, 0}, {0, 0}, {0, 0});  // the bottom half
+    EXPECT_EQ(lower->rect(), (Rect{-250, 0, 500, 350}));
+
+    big->SetSizeDelta({1000, 800});
+    EXPECT_EQ(lower->rect(), (Rect{-450, 0, 900, 350})) << "a grandparent grew";
+    EXPECT_NEAR(lower->WorldRect().y, big->WorldRect().y + 50 * canvas->scaleFactor(), 0.01f);
+
+    inset->SetParent(small, false);
+    EXPECT_EQ(lower->rect(), (Rect{-100, 0, 200, 150})) << "the parent moved to another box";
+    EXPECT_NEAR(lower->WorldRect().center().x, small->WorldRect().center().x, 0.01f);
+    EXPECT_NEAR(lower->WorldRect().y, small->WorldRect().y + 50 * canvas->scaleFactor(), 0.01f);
+
+    inset->SetPivot({0, 0});
+    inset->SetAnchors({0, 0}, {0.5f, 1});
+    EXPECT_EQ(lower->rect(), (Rect{-25, 0, 50, 150})) << "the parent's anchors changed";
+    DestroyImmediate(small->gameObject());
+    EXPECT_EQ(big->rect(), (Rect{-500, -400, 1000, 800}));
+}
+
+TEST_F(LayoutTest, FittedLabelFollowsItsTextAndRectangleAsAFreshLabelWould) {
+    RectTransform* box = Box("Label", {0, 0}, {400, 100});
+    auto* label = box->gameObject()->AddComponent<Text>();
+    label->autoSize = true;
+    label->fontSizeMin = 10;
+    label->fontSizeMax = 80;
+    auto fresh = [&] {  // a label that never measured before, set up the same way
+        RectTransform* other = Box("Fresh", {0, 0}, box->sizeDelta());
+        auto* t = other->gameObject()->AddComponent<Text>();
+        t->autoSize = true;
+        t->fontSizeMin = label->fontSizeMin;
+        t->fontSizeMax = label->fontSizeMax;
+        t->text = label->text;
+        const float size = t->EffectiveStyle().size;
+        DestroyImmediate(other->gameObject());
+        return size;
+    };
+    label->text = "GO";
+    const float shortText = label->EffectiveStyle().size;
+    EXPECT_EQ(shortText, fresh());
+    label->text = "A MUCH LONGER CAPTION";
+    const float longText = label->EffectiveStyle().size;
+    EXPECT_LT(longText, shortText);
+    EXPECT_EQ(longText, fresh());
+    box->SetSizeDelta({800, 100});
+    const float wider = label->EffectiveStyle().size;
+    EXPECT_GT(wider, longText);
+    EXPECT_EQ(wider, fresh());
+    label->fontSizeMax = 20;
+    EXPECT_EQ(label->EffectiveStyle().size, 20.0f);
 }
 
 TEST_F(LayoutTest, TurnedAndScaledElementHitsWhereItIsDrawn) {
