@@ -19,6 +19,13 @@
 //   kinematic fixtures it overlaps and tests them with Box2D's own narrow phase. Then the
 //   records are turned into enter/stay/exit in a list, and only then does user code run.
 //   Callbacks never run inside Box2D, so they may create and destroy anything.
+// - Lanes. A dynamic body whose colliders all lie on one of Physics2D::laneLayers lives in a
+//   Box2D world of that layer, so that the broad phase never pairs it with bodies it cannot
+//   meet. Static bodies (fixed colliders included) whose layers collide with a lane have a
+//   mirror in the lane's world: a static copy of their fixtures whose user data is marked
+//   MIRROR, moved with them, rebuilt when their fixtures, layers or the lanes change, and never
+//   reported by queries (the original in the main world is). A body changes worlds when it is
+//   enabled, changes type or layer: it is made again in the other world, with its state.
 // - Layers. The 32x32 matrix lives in Physics2D; Box2D's 16-bit filter cannot hold 32 layers,
 //   so a contact filter asks the matrix when a pair first overlaps, and fixtures are refiltered
 //   when an object's layer or the matrix changes.
@@ -28,6 +35,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <unordered_map>
@@ -43,6 +51,8 @@ namespace platform {
 namespace {
 
 constexpr std::uint32_t NONE = 0xffffffffu;
+// Marks the user data of a mirror body (the body slot is in the low bits).
+constexpr std::uintptr_t MIRROR = std::uintptr_t{1} << 31;
 constexpr float DEFAULT_FRICTION = 0.4f;
 
 float ZAngle(const glm::quat& q) {
@@ -69,6 +79,10 @@ std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
 // Box2D 2.4 offers user data through non-const accessors only.
 std::uint32_t SlotOf(const b2Fixture* f) {
     return static_cast<std::uint32_t>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+
+bool IsMirror(const b2Fixture* f) {
+    return (const_cast<b2Fixture*>(f)->GetBody()->GetUserData().pointer & MIRROR) != 0;
 }
 
 // Whether the piece is big enough for Box2D, which asserts on slivers.
@@ -144,6 +158,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         float targetAngle = 0.0f;
         b2Vec2 savedVelocity{0.0f, 0.0f};
         float savedAngularVelocity = 0.0f;
+        // Static copies in lane worlds (static bodies only).
+        std::vector<b2Body*> mirrors;
+        bool mirrorsStale = false;
+        bool placementPending = false;
     };
 
     struct ContactRecord {
@@ -167,6 +185,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     };
 
     b2World world{b2Vec2{0.0f, -9.81f}};
+    // The lanes' worlds, by layer, made when a body first joins the lane.
+    std::array<std::unique_ptr<b2World>, 32> lanes;
+    std::uint32_t laneMask = 0;  // Physics2D::laneLayers as last applied
+    int mirrorCount = 0;
+    std::vector<std::uint32_t> placements;    // bodies whose world is to be checked
+    std::vector<std::uint32_t> staleMirrors;  // static bodies whose mirrors are to be rebuilt
     std::vector<ColliderEntry> colliders;
     std::vector<std::uint32_t> freeColliders;
     std::vector<BodyEntry> bodies;
@@ -243,16 +267,19 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     b2Contact* OtherTouching(const ContactRecord& r, const b2Contact* except) {
         if (r.touching == 0)
             return nullptr;
-        for (b2Fixture* f : colliders[r.a].fixtures) {
-            for (b2ContactEdge* e = f->GetBody()->GetContactList(); e; e = e->next) {
-                b2Contact* k = e->contact;
-                if (k == except || !k->IsTouching())
-                    continue;
-                if (PairKey(SlotOf(k->GetFixtureA()), SlotOf(k->GetFixtureB())) ==
-                    PairKey(r.a, r.b))
-                    return k;
+        // A contact with a mirror is on the other side's body only: look at both.
+        for (std::uint32_t side : {r.a, r.b}) {
+            for (b2Fixture* f : colliders[side].fixtures) {
+                for (b2ContactEdge* e = f->GetBody()->GetContactList(); e; e = e->next) {
+                    b2Contact* k = e->contact;
+                    if (k == except || !k->IsTouching())
+                        continue;
+                    if (PairKey(SlotOf(k->GetFixtureA()), SlotOf(k->GetFixtureB())) ==
+                        PairKey(r.a, r.b))
+                        return k;
+                }
+                break;  // all pieces share one body
             }
-            break;  // all pieces share one body
         }
         return nullptr;
     }
@@ -327,8 +354,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
     void FreeBody(std::uint32_t slot) {
         BodyEntry& b = bodies[slot];
-        if (b.body)
-            world.DestroyBody(b.body);
+        if (b.body) {
+            DropMirrors(b);
+            b.body->GetWorld()->DestroyBody(b.body);
+        }
         b = BodyEntry{};
         freeBodies.push_back(slot);
     }
@@ -341,12 +370,170 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         dirty.push_back(slot);
     }
 
+    // ---- lanes ----------------------------------------------------------------------------
+
+    template <typename F>
+    void ForEachWorld(F&& f) {
+        f(world);
+        for (const std::unique_ptr<b2World>& w : lanes)
+            if (w)
+                f(*w);
+    }
+
+    b2World& Lane(int layer) {
+        std::unique_ptr<b2World>& w = lanes[static_cast<std::size_t>(layer)];
+        if (!w) {
+            w = std::make_unique<b2World>(world.GetGravity());
+            w->SetContactListener(this);
+            w->SetContactFilter(this);
+            MarkAllBodies();  // static bodies may need a mirror in it
+        }
+        return *w;
+    }
+
+    void MarkPlacement(std::uint32_t slot) {
+        BodyEntry& b = bodies[slot];
+        if (b.placementPending || !b.rb)
+            return;
+        b.placementPending = true;
+        placements.push_back(slot);
+    }
+
+    void MarkMirrors(std::uint32_t slot) {
+        BodyEntry& b = bodies[slot];
+        if (b.mirrorsStale)
+            return;
+        b.mirrorsStale = true;
+        staleMirrors.push_back(slot);
+    }
+
+    void MarkAllBodies() {
+        for (std::uint32_t slot = 0; slot < bodies.size(); ++slot) {
+            if (!bodies[slot].body)
+                continue;
+            MarkPlacement(slot);
+            MarkMirrors(slot);
+        }
+    }
+
+    // The world the body belongs in: a lane's for an enabled dynamic body whose colliders all
+    // lie on that lane's layer, the main one otherwise. A disabled dynamic body stays put.
+    b2World* WorldFor(const BodyEntry& b) {
+        if (!b.rb || b.body->GetType() != b2_dynamicBody)
+            return &world;
+        if (!b.body->IsEnabled())
+            return b.body->GetWorld();
+        if (b.colliders.empty())
+            return &world;
+        const int layer = colliders[b.colliders.front()].collider->gameObject()->layer;
+        if (!LayerMask::Contains(laneMask, layer))
+            return &world;
+        for (std::uint32_t cs : b.colliders)
+            if (colliders[cs].collider->gameObject()->layer != layer)
+                return &world;
+        return &Lane(layer);
+    }
+
+    // Makes the body again in `to`, with its pose, motion and settings; its colliders are built
+    // again at the next flush. Box2D ends its contacts (they begin again in the new world).
+    void Migrate(std::uint32_t slot, b2World& to) {
+        BodyEntry& b = bodies[slot];
+        b2Body* old = b.body;
+        b2BodyDef def;
+        def.type = old->GetType();
+        def.position = old->GetPosition();
+        def.angle = old->GetAngle();
+        def.linearVelocity = old->GetLinearVelocity();
+        def.angularVelocity = old->GetAngularVelocity();
+        def.linearDamping = old->GetLinearDamping();
+        def.angularDamping = old->GetAngularDamping();
+        def.allowSleep = old->IsSleepingAllowed();
+        def.awake = old->IsAwake();
+        def.fixedRotation = old->IsFixedRotation();
+        def.bullet = old->IsBullet();
+        def.enabled = old->IsEnabled();
+        def.gravityScale = old->GetGravityScale();
+        def.userData.pointer = slot;
+        for (std::uint32_t cs : b.colliders) {
+            colliders[cs].fixtures.clear();
+            MarkDirty(cs);
+        }
+        DropMirrors(b);
+        old->GetWorld()->DestroyBody(old);
+        b.body = to.CreateBody(&def);
+        b.bodyPosition = b.body->GetPosition();
+        b.bodyAngle = b.body->GetAngle();
+        if (def.type == b2_staticBody)
+            MarkMirrors(slot);
+    }
+
+    void PlaceBody(std::uint32_t slot) {
+        BodyEntry& b = bodies[slot];
+        b.placementPending = false;
+        if (!b.body)
+            return;
+        if (b2World* to = WorldFor(b); to != b.body->GetWorld())
+            Migrate(slot, *to);
+    }
+
+    void DropMirrors(BodyEntry& b) {
+        for (b2Body* m : b.mirrors)
+            m->GetWorld()->DestroyBody(m);
+        mirrorCount -= static_cast<int>(b.mirrors.size());
+        b.mirrors.clear();
+    }
+
+    // A static copy of the body's fixtures in every lane whose layer its colliders meet.
+    void RefreshMirrors(std::uint32_t slot) {
+        BodyEntry& b = bodies[slot];
+        b.mirrorsStale = false;
+        DropMirrors(b);
+        if (!b.body || b.body->GetType() != b2_staticBody || !b.body->IsEnabled() ||
+            !b.body->GetFixtureList() || b.body->GetWorld() != &world)
+            return;
+        for (int lane = 0; lane < 32; ++lane) {
+            if (!lanes[static_cast<std::size_t>(lane)] || !LayerMask::Contains(laneMask, lane))
+                continue;
+            bool meets = false;
+            for (std::uint32_t cs : b.colliders)
+                meets = meets || Physics2D::LayersCollide(colliders[cs].layer, lane);
+            if (!meets)
+                continue;
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.position = b.body->GetPosition();
+            def.angle = b.body->GetAngle();
+            def.userData.pointer = slot | MIRROR;
+            b2Body* m = lanes[static_cast<std::size_t>(lane)]->CreateBody(&def);
+            for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext()) {
+                b2FixtureDef fd;
+                fd.shape = f->GetShape();
+                fd.friction = f->GetFriction();
+                fd.restitution = f->GetRestitution();
+                fd.restitutionThreshold = f->GetRestitutionThreshold();
+                fd.density = f->GetDensity();
+                fd.isSensor = f->IsSensor();
+                fd.filter = f->GetFilterData();
+                fd.userData = f->GetUserData();
+                m->CreateFixture(&fd);
+            }
+            b.mirrors.push_back(m);
+            ++mirrorCount;
+        }
+    }
+
     // ---- shapes ---------------------------------------------------------------------------
 
     void DestroyFixtures(ColliderEntry& e) {
-        if (e.body != NONE && bodies[e.body].body)
+        if (e.body != NONE && bodies[e.body].body) {
+            BodyEntry& b = bodies[e.body];
+            if (!e.fixtures.empty() && !b.mirrors.empty()) {
+                DropMirrors(b);  // they hold copies of these fixtures
+                MarkMirrors(e.body);
+            }
             for (b2Fixture* f : e.fixtures)
-                bodies[e.body].body->DestroyFixture(f);
+                b.body->DestroyFixture(f);
+        }
         e.fixtures.clear();
     }
 
@@ -360,6 +547,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         } else {
             std::erase(bodies[e.body].colliders, slot);
             UpdateMass(bodies[e.body]);
+            MarkPlacement(e.body);
+            MarkMirrors(e.body);
         }
         e.body = NONE;
         e.ownsBody = false;
@@ -408,6 +597,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             bodies[e.body].colliders.push_back(slot);
         }
         BodyEntry& b = bodies[e.body];
+        // A body that its colliders place in another world moves there before its fixtures
+        // are made; the others are built again there, this one is built now.
+        if (b2World* to = b.rb ? WorldFor(b) : &world; to != b.body->GetWorld()) {
+            Migrate(e.body, *to);
+            e.dirty = false;
+        }
         Transform* t = c->transform();
         e.scale = t->lossyScale();
         e.layer = c->gameObject()->layer;
@@ -426,6 +621,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         for (const ShapePiece2D& p : pieces)
             AddFixture(e, slot, b.body, frame, p);
         UpdateMass(b);
+        MarkMirrors(e.body);
     }
 
     void AddFixture(ColliderEntry& e, std::uint32_t slot, b2Body* body, const b2Transform& frame,
@@ -497,14 +693,34 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             for (ColliderEntry& e : colliders)
                 for (b2Fixture* f : e.fixtures)
                     f->Refilter();
+            for (std::uint32_t slot = 0; slot < bodies.size(); ++slot)
+                if (bodies[slot].body)
+                    MarkMirrors(slot);
         }
-        // Building may mark more (a body's colliders); keep going until nothing is left.
-        while (!dirty.empty()) {
+        if (laneMask != Physics2D::laneLayers) {
+            laneMask = Physics2D::laneLayers;
+            MarkAllBodies();
+        }
+        // Building may mark more (a body's colliders, a body that changes worlds); keep going
+        // until nothing is left.
+        while (!dirty.empty() || !placements.empty()) {
             std::vector<std::uint32_t> batch;
             batch.swap(dirty);
             for (std::uint32_t slot : batch)
                 if (colliders[slot].dirty)
                     Build(slot);
+            batch.clear();
+            batch.swap(placements);
+            for (std::uint32_t slot : batch)
+                if (bodies[slot].placementPending)
+                    PlaceBody(slot);
+        }
+        if (!staleMirrors.empty()) {
+            std::vector<std::uint32_t> batch;
+            batch.swap(staleMirrors);
+            for (std::uint32_t slot : batch)
+                if (bodies[slot].mirrorsStale)
+                    RefreshMirrors(slot);
         }
     }
 
@@ -517,6 +733,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         b.body->SetTransform({p.x, p.y}, b.syncedAngle);
         b.bodyPosition = b.body->GetPosition();
         b.bodyAngle = b.body->GetAngle();
+        for (b2Body* m : b.mirrors)
+            m->SetTransform(b.bodyPosition, b.bodyAngle);
         if (b.body->GetType() == b2_dynamicBody) {
             b.body->SetAwake(true);
             return;
@@ -529,8 +747,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                 return true;
             }
         } waker;
-        for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext())
-            world.QueryAABB(&waker, f->GetAABB(0));
+        ForEachWorld([&](b2World& w) {
+            for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext())
+                w.QueryAABB(&waker, f->GetAABB(0));
+        });
     }
 
     // Places bodies where their transforms are and rebuilds shapes whose scale or place on the
@@ -591,7 +811,13 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             e.layer = layer;
             for (b2Fixture* f : e.fixtures)
                 f->Refilter();
+            if (e.body != NONE) {
+                MarkPlacement(e.body);
+                MarkMirrors(e.body);
+            }
         }
+        if (!placements.empty() || !staleMirrors.empty())
+            Flush();
     }
 
     void PrepareQuery() {
@@ -653,8 +879,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         SyncLayers();
         if (Transform::ChangeEpoch() != syncedEpoch)
             SyncBodies(true);
-        world.SetGravity(ToB2(Physics2D::gravity));
-        world.SetContinuousPhysics(Physics2D::continuousCollision);
+        ForEachWorld([](b2World& w) {
+            w.SetGravity(ToB2(Physics2D::gravity));
+            w.SetContinuousPhysics(Physics2D::continuousCollision);
+        });
         for (BodyEntry& b : bodies) {
             if (!b.body || !(b.hasTargetPosition || b.hasTargetAngle))
                 continue;
@@ -666,8 +894,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                 b.body->SetAngularVelocity((b.targetAngle - b.body->GetAngle()) / dt);
         }
         stepping = true;
-        world.Step(dt, std::max(1, Physics2D::velocityIterations),
+        ForEachWorld([dt](b2World& w) {
+            w.Step(dt, std::max(1, Physics2D::velocityIterations),
                    std::max(1, Physics2D::positionIterations));
+        });
         stepping = false;
         for (BodyEntry& b : bodies) {
             if (!b.body || !(b.hasTargetPosition || b.hasTargetAngle))
@@ -997,6 +1227,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     // ---- queries --------------------------------------------------------------------------
 
     bool Accepts(const b2Fixture* f, std::uint32_t mask) const {
+        if (IsMirror(f))
+            return false;  // the original answers
         if (!Physics2D::queriesHitTriggers && f->IsSensor())
             return false;
         return LayerMask::Contains(mask, colliders[SlotOf(f)].collider->gameObject()->layer);
@@ -1038,7 +1270,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         collector.mask = mask;
         collector.nearestOnly = nearestOnly;
         if (length > 0.0f)
-            world.RayCast(&collector, ToB2(origin), ToB2(end));
+            ForEachWorld([&](b2World& w) { w.RayCast(&collector, ToB2(origin), ToB2(end)); });
         if (Physics2D::queriesStartInColliders) {
             // Box2D never reports a shape that contains the ray's start; do it here.
             struct Inside final : b2QueryCallback {
@@ -1067,7 +1299,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             b2AABB box;
             box.lowerBound = inside.point - b2Vec2{1e-4f, 1e-4f};
             box.upperBound = inside.point + b2Vec2{1e-4f, 1e-4f};
-            world.QueryAABB(&inside, box);
+            ForEachWorld([&](b2World& w) { w.QueryAABB(&inside, box); });
         }
         std::sort(hits.begin(), hits.end(), [](const RaycastHit2D& x, const RaycastHit2D& y) {
             if (x.fraction != y.fraction)
@@ -1102,7 +1334,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         b2AABB box;
         box.lowerBound = probe.m_p - b2Vec2{probe.m_radius, probe.m_radius};
         box.upperBound = probe.m_p + b2Vec2{probe.m_radius, probe.m_radius};
-        world.QueryAABB(&candidates, box);
+        ForEachWorld([&](b2World& w) { w.QueryAABB(&candidates, box); });
         b2Transform identity;
         identity.SetIdentity();
         int count = 0;
@@ -1141,7 +1373,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         b2AABB box;
         box.lowerBound = first.point - b2Vec2{1e-4f, 1e-4f};
         box.upperBound = first.point + b2Vec2{1e-4f, 1e-4f};
-        world.QueryAABB(&first, box);
+        ForEachWorld([&](b2World& w) {
+            if (!first.hit)
+                w.QueryAABB(&first, box);
+        });
         return first.hit;
     }
 };
@@ -1161,7 +1396,11 @@ int PhysicsWorld::ContactCount() const {
 }
 
 int PhysicsWorld::BodyCount() const {
-    return impl_->world.GetBodyCount();
+    int count = impl_->world.GetBodyCount() - impl_->mirrorCount;
+    for (const std::unique_ptr<b2World>& w : impl_->lanes)
+        if (w)
+            count += w->GetBodyCount();
+    return count;
 }
 
 void PhysicsWorld::AddCollider(Collider2D* c) {
@@ -1301,6 +1540,9 @@ void PhysicsWorld::BodySettingsChanged(Rigidbody2D* rb) {
         body->SetEnabled(rb->simulated_);
     }
     w.UpdateMass(b);
+    // Enabled, or of another type: it may belong in another world, and need mirrors or not.
+    w.PlaceBody(rb->worldSlot_);
+    w.MarkMirrors(rb->worldSlot_);
 }
 
 glm::vec2 PhysicsWorld::BodyVelocity(const Rigidbody2D* rb) const {
