@@ -158,6 +158,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         float targetAngle = 0.0f;
         b2Vec2 savedVelocity{0.0f, 0.0f};
         float savedAngularVelocity = 0.0f;
+        // Sine and cosine of syncedRotAngle (for turning the transform as the body turns).
+        b2Rot syncedRot{0.0f};
+        float syncedRotAngle = 0.0f;
         // Static copies in lane worlds (static bodies only).
         std::vector<b2Body*> mirrors;
         bool mirrorsStale = false;
@@ -202,6 +205,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<ShapePiece2D> pieces;
     std::vector<RaycastHit2D> hits;
     std::vector<b2Fixture*> found;
+    std::vector<std::uint32_t> kinematic;
     std::uint64_t syncedEpoch = ~0ull;
     std::uint64_t querySyncedEpoch = ~0ull;
     std::uint32_t matrixVersion = 0;
@@ -854,11 +858,24 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             b.syncedPosition = {bp.x, bp.y, b.syncedPosition.z};
             t->SetPosition(b.syncedPosition);
             if (ba != b.syncedAngle) {
+                // The turn since the last sync, about z, from the sines and cosines Box2D keeps
+                // (a step turns a body by less than half a turn, so the half angle's cosine is
+                // positive).
+                if (b.syncedRotAngle != b.syncedAngle) {
+                    b.syncedRot.Set(b.syncedAngle);
+                    b.syncedRotAngle = b.syncedAngle;
+                }
+                const b2Rot& now = b.body->GetTransform().q;
+                const float cosTurn = now.c * b.syncedRot.c + now.s * b.syncedRot.s;
+                const float sinTurn = now.s * b.syncedRot.c - now.c * b.syncedRot.s;
+                const float halfCos = std::sqrt(std::max(0.0f, 0.5f * (1.0f + cosTurn)));
+                const float halfSin = halfCos > 1e-6f ? 0.5f * sinTurn / halfCos : 1.0f;
                 b.syncedRotation =
-                    glm::normalize(glm::angleAxis(ba - b.syncedAngle, glm::vec3{0.0f, 0.0f, 1.0f}) *
-                                   b.syncedRotation);
+                    glm::normalize(glm::quat{halfCos, 0.0f, 0.0f, halfSin} * b.syncedRotation);
                 t->SetRotation(b.syncedRotation);
                 b.syncedAngle = ba;
+                b.syncedRot = now;
+                b.syncedRotAngle = ba;
             }
             // The move was ours: the pose is in sync, and colliders on the body's own transform
             // did not move against it.
@@ -982,10 +999,15 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             }
         } finder;
         finder.out = &found;
-        for (std::size_t bi = 0; bi < bodies.size(); ++bi) {
+        // Kinematic bodies live in the main world, among few others: list them from there (in
+        // slot order) rather than visit every body of every lane.
+        kinematic.clear();
+        for (b2Body* q = world.GetBodyList(); q; q = q->GetNext())
+            if (q->GetType() == b2_kinematicBody && q->IsEnabled())
+                kinematic.push_back(static_cast<std::uint32_t>(q->GetUserData().pointer));
+        std::sort(kinematic.begin(), kinematic.end());
+        for (const std::uint32_t bi : kinematic) {
             BodyEntry& k = bodies[bi];
-            if (!k.body || k.body->GetType() != b2_kinematicBody || !k.body->IsEnabled())
-                continue;
             for (b2Fixture* f = k.body->GetFixtureList(); f; f = f->GetNext()) {
                 found.clear();
                 world.QueryAABB(&finder, f->GetAABB(0));
@@ -994,7 +1016,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                     if (other == k.body || other->GetType() == b2_dynamicBody)
                         continue;
                     if (other->GetType() == b2_kinematicBody &&
-                        static_cast<std::size_t>(other->GetUserData().pointer) < bi)
+                        static_cast<std::uint32_t>(other->GetUserData().pointer) < bi)
                         continue;  // the other kinematic body tests this pair
                     if (!ShouldCollide(f, g))
                         continue;
@@ -1086,6 +1108,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                 ++i;
                 continue;
             }
+            // Most contacts of a pile of balls stay touching step after step, and hardly any
+            // component listens to that: when neither side does, describe nothing.
+            if (r.entered && !ListensToStay(r.a, r.trigger) && !ListensToStay(r.b, r.trigger)) {
+                ++i;
+                continue;
+            }
             events.push_back(MakeEvent(r.entered ? EventKind::Stay : EventKind::Enter, r));
             r.entered = true;
             ++i;
@@ -1168,6 +1196,13 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                 Call(c, ev, them, k);
             }
         }
+    }
+
+    bool ListensToStay(std::uint32_t slot, bool trigger) const {
+        GameObject* targets[2] = {colliders[slot].collider->gameObject(), nullptr};
+        if (Rigidbody2D* rb = RigidbodyOf(slot); rb && rb->gameObject() != targets[0])
+            targets[1] = rb->gameObject();
+        return AnyListensToStay(targets, trigger);
     }
 
     static bool AnyListensToStay(GameObject* const (&targets)[2], bool trigger) {
