@@ -751,10 +751,13 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                 return true;
             }
         } waker;
-        ForEachWorld([&](b2World& w) {
-            for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext())
-                w.QueryAABB(&waker, f->GetAABB(0));
-        });
+        // In its own world, and where its mirrors are (a kinematic body has none: it never
+        // meets a lane's bodies).
+        for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext())
+            world.QueryAABB(&waker, f->GetAABB(0));
+        for (b2Body* m : b.mirrors)
+            for (b2Fixture* f = m->GetFixtureList(); f; f = f->GetNext())
+                m->GetWorld()->QueryAABB(&waker, f->GetAABB(0));
     }
 
     // Places bodies where their transforms are and rebuilds shapes whose scale or place on the
