@@ -125,6 +125,14 @@ struct ContactData {
 struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     struct ColliderEntry {
         Collider2D* collider = nullptr;
+        // The collider's object and transform (fixed for a component's life), kept at hand.
+        GameObject* object = nullptr;
+        Transform* transform = nullptr;
+        // Answers of the last Dispatch that asked (no user code runs while it asks).
+        std::uint32_t doomedAsked = 0;
+        std::uint32_t stayAsked[2] = {0, 0};
+        bool doomed = false;
+        bool listensToStay[2] = {false, false};
         std::uint32_t generation = 0;
         std::uint32_t body = NONE;
         std::vector<b2Fixture*> fixtures;
@@ -206,6 +214,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<RaycastHit2D> hits;
     std::vector<b2Fixture*> found;
     std::vector<std::uint32_t> kinematic;
+    std::uint32_t dispatchCount = 0;
     std::uint64_t syncedEpoch = ~0ull;
     std::uint64_t querySyncedEpoch = ~0ull;
     std::uint32_t matrixVersion = 0;
@@ -429,11 +438,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             return b.body->GetWorld();
         if (b.colliders.empty())
             return &world;
-        const int layer = colliders[b.colliders.front()].collider->gameObject()->layer;
+        const int layer = colliders[b.colliders.front()].object->layer;
         if (!LayerMask::Contains(laneMask, layer))
             return &world;
         for (std::uint32_t cs : b.colliders)
-            if (colliders[cs].collider->gameObject()->layer != layer)
+            if (colliders[cs].object->layer != layer)
                 return &world;
         return &Lane(layer);
     }
@@ -778,7 +787,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             }
             for (std::uint32_t slot : b.colliders) {
                 ColliderEntry& e = colliders[slot];
-                Transform* t = e.collider->transform();
+                Transform* t = e.transform;
                 const std::uint64_t colliderStamp = t == b.transform ? stamp : t->HierarchyStamp();
                 if (colliderStamp == e.checkedStamp && !e.dirty)
                     continue;
@@ -812,7 +821,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             ColliderEntry& e = colliders[slot];
             if (!e.collider || e.dirty)
                 continue;
-            const int layer = e.collider->gameObject()->layer;
+            const int layer = e.object->layer;
             if (layer == e.layer)
                 continue;
             e.layer = layer;
@@ -845,7 +854,26 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         syncedEpoch = querySyncedEpoch = Transform::ChangeEpoch();
     }
 
+    // World to parent space for WriteBack, kept while the parent's pose stays.
+    struct ParentFrame {
+        Transform* parent = nullptr;
+        std::uint64_t stamp = 0;
+        glm::mat4 point{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        bool invertible = false;
+
+        void Refresh() {
+            stamp = parent->HierarchyStamp();
+            const glm::vec3 s = parent->lossyScale();
+            invertible = s.x != 0.0f && s.y != 0.0f && s.z != 0.0f;
+            if (invertible)
+                point = parent->worldToLocalMatrix();
+            rotation = glm::inverse(parent->rotation());
+        }
+    };
+
     void WriteBack() {
+        ParentFrame toParent;
         for (BodyEntry& b : bodies) {
             if (!b.body || b.body->GetType() == b2_staticBody || !b.body->IsEnabled())
                 continue;
@@ -859,7 +887,18 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             // The pose just written is the synced one: the stamp taken below says whether
             // anything moves the transform again before the next step, so no read-back is needed.
             b.syncedPosition = {bp.x, bp.y, b.syncedPosition.z};
-            t->SetPosition(b.syncedPosition);
+            // Released balls share one parent (the cup): its world frame is worked out once.
+            Transform* parent = t->parent();
+            if (parent && parent != toParent.parent) {
+                toParent.parent = parent;
+                toParent.Refresh();
+            } else if (parent && parent->HierarchyStamp() != toParent.stamp) {
+                toParent.Refresh();
+            }
+            if (parent && toParent.invertible)
+                t->SetLocalPosition(glm::vec3(toParent.point * glm::vec4(b.syncedPosition, 1.0f)));
+            else
+                t->SetPosition(b.syncedPosition);
             if (ba != b.syncedAngle) {
                 // The turn since the last sync, about z, from the sines and cosines Box2D keeps
                 // (a step turns a body by less than half a turn, so the half angle's cosine is
@@ -875,18 +914,22 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                 const float halfSin = halfCos > 1e-6f ? 0.5f * sinTurn / halfCos : 1.0f;
                 b.syncedRotation =
                     glm::normalize(glm::quat{halfCos, 0.0f, 0.0f, halfSin} * b.syncedRotation);
-                t->SetRotation(b.syncedRotation);
+                if (parent)
+                    t->SetLocalRotation(toParent.rotation * b.syncedRotation);
+                else
+                    t->SetRotation(b.syncedRotation);
                 b.syncedAngle = ba;
                 b.syncedRot = now;
                 b.syncedRotAngle = ba;
             }
             // The move was ours: the pose is in sync, and colliders on the body's own transform
-            // did not move against it.
-            const std::uint64_t stamp = t->HierarchyStamp();
+            // did not move against it. The transform was touched last, so its stamp is the
+            // newest.
+            const std::uint64_t stamp = Transform::ChangeEpoch();
             if (b.syncedStamp != 0)
                 for (std::uint32_t slot : b.colliders)
                     if (colliders[slot].checkedStamp == b.syncedStamp &&
-                        colliders[slot].collider->transform() == t)
+                        colliders[slot].transform == t)
                         colliders[slot].checkedStamp = stamp;
             b.syncedStamp = stamp;
         }
@@ -1097,8 +1140,30 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         return !c || c->IsDestroyed() || c->gameObject()->IsDestroyed();
     }
 
+    // Doomed and ListensToStay for Dispatch's walk over the records, once per collider.
+    bool DoomedNow(std::uint32_t slot) {
+        ColliderEntry& e = colliders[slot];
+        if (e.doomedAsked != dispatchCount) {
+            e.doomedAsked = dispatchCount;
+            e.doomed = Doomed(slot);
+        }
+        return e.doomed;
+    }
+
+    bool ListensToStayNow(std::uint32_t slot, bool trigger) {
+        ColliderEntry& e = colliders[slot];
+        const int k = trigger ? 1 : 0;
+        if (e.stayAsked[k] != dispatchCount) {
+            e.stayAsked[k] = dispatchCount;
+            e.listensToStay[k] = ListensToStay(slot, trigger);
+        }
+        return e.listensToStay[k];
+    }
+
     void Dispatch() {
         events.clear();
+        if (++dispatchCount == 0)
+            dispatchCount = 1;
         for (std::size_t i = 0; i < records.size();) {
             ContactRecord& r = records[i];
             if (r.touching == 0 && !r.manualTouch) {
@@ -1107,13 +1172,14 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                 EraseRecord(i);
                 continue;
             }
-            if (Doomed(r.a) || Doomed(r.b)) {
+            if (DoomedNow(r.a) || DoomedNow(r.b)) {
                 ++i;
                 continue;
             }
             // Most contacts of a pile of balls stay touching step after step, and hardly any
             // component listens to that: when neither side does, describe nothing.
-            if (r.entered && !ListensToStay(r.a, r.trigger) && !ListensToStay(r.b, r.trigger)) {
+            if (r.entered && !ListensToStayNow(r.a, r.trigger) &&
+                !ListensToStayNow(r.b, r.trigger)) {
                 ++i;
                 continue;
             }
@@ -1455,6 +1521,9 @@ void PhysicsWorld::AddCollider(Collider2D* c) {
     }
     Impl::ColliderEntry& e = w.colliders[slot];
     e.collider = c;
+    e.object = c->gameObject();
+    e.transform = c->transform();
+    e.doomedAsked = e.stayAsked[0] = e.stayAsked[1] = 0;
     e.body = NONE;
     e.ownsBody = false;
     e.dirty = false;
