@@ -214,6 +214,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<RaycastHit2D> hits;
     std::vector<b2Fixture*> found;
     std::vector<std::uint32_t> kinematic;
+    std::vector<std::uint32_t> targeted;  // bodies given a target pose for the next step
     std::uint32_t dispatchCount = 0;
     std::uint64_t syncedEpoch = ~0ull;
     std::uint64_t querySyncedEpoch = ~0ull;
@@ -391,6 +392,18 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         for (const std::unique_ptr<b2World>& w : lanes)
             if (w)
                 f(*w);
+    }
+
+    // Every body of every world (mirrors aside), without visiting free slots.
+    template <typename F>
+    void ForEachBody(F&& f) {
+        ForEachWorld([&](b2World& w) {
+            for (b2Body* q = w.GetBodyList(); q; q = q->GetNext()) {
+                const std::uintptr_t u = q->GetUserData().pointer;
+                if ((u & MIRROR) == 0)
+                    f(bodies[static_cast<std::size_t>(u)]);
+            }
+        });
     }
 
     b2World& Lane(int layer) {
@@ -772,11 +785,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     // Places bodies where their transforms are and rebuilds shapes whose scale or place on the
     // body changed. `dynamicToo` false leaves dynamic bodies to the next step.
     void SyncBodies(bool dynamicToo) {
-        for (BodyEntry& b : bodies) {
-            if (!b.body || !b.body->IsEnabled())
-                continue;
+        ForEachBody([&](BodyEntry& b) {
+            if (!b.body->IsEnabled())
+                return;
             if (!dynamicToo && b.body->GetType() == b2_dynamicBody)
-                continue;
+                return;
             const std::uint64_t stamp = b.transform->HierarchyStamp();
             if (stamp != b.syncedStamp) {
                 const glm::vec3 p = b.transform->position();
@@ -812,26 +825,27 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                         MarkDirty(slot);
                 }
             }
-        }
+        });
         Flush();
     }
 
+    // Colliders whose object changed layers (a built collider always has a body).
     void SyncLayers() {
-        for (std::size_t slot = 0; slot < colliders.size(); ++slot) {
-            ColliderEntry& e = colliders[slot];
-            if (!e.collider || e.dirty)
-                continue;
-            const int layer = e.object->layer;
-            if (layer == e.layer)
-                continue;
-            e.layer = layer;
-            for (b2Fixture* f : e.fixtures)
-                f->Refilter();
-            if (e.body != NONE) {
+        ForEachBody([&](BodyEntry& b) {
+            for (std::uint32_t slot : b.colliders) {
+                ColliderEntry& e = colliders[slot];
+                if (!e.collider || e.dirty)
+                    continue;
+                const int layer = e.object->layer;
+                if (layer == e.layer)
+                    continue;
+                e.layer = layer;
+                for (b2Fixture* f : e.fixtures)
+                    f->Refilter();
                 MarkPlacement(e.body);
                 MarkMirrors(e.body);
             }
-        }
+        });
         if (!placements.empty() || !staleMirrors.empty())
             Flush();
     }
@@ -874,13 +888,13 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
     void WriteBack() {
         ParentFrame toParent;
-        for (BodyEntry& b : bodies) {
-            if (!b.body || b.body->GetType() == b2_staticBody || !b.body->IsEnabled())
-                continue;
+        ForEachBody([&](BodyEntry& b) {
+            if (b.body->GetType() == b2_staticBody || !b.body->IsEnabled())
+                return;
             const b2Vec2 bp = b.body->GetPosition();
             const float ba = b.body->GetAngle();
             if (bp == b.bodyPosition && ba == b.bodyAngle)
-                continue;
+                return;
             b.bodyPosition = bp;
             b.bodyAngle = ba;
             Transform* t = b.transform;
@@ -932,7 +946,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                         colliders[slot].transform == t)
                         colliders[slot].checkedStamp = stamp;
             b.syncedStamp = stamp;
-        }
+        });
     }
 
     // ---- the step -------------------------------------------------------------------------
@@ -946,7 +960,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             w.SetGravity(ToB2(Physics2D::gravity));
             w.SetContinuousPhysics(Physics2D::continuousCollision);
         });
-        for (BodyEntry& b : bodies) {
+        for (const std::uint32_t slot : targeted) {
+            BodyEntry& b = bodies[slot];
             if (!b.body || !(b.hasTargetPosition || b.hasTargetAngle))
                 continue;
             b.savedVelocity = b.body->GetLinearVelocity();
@@ -962,7 +977,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                    std::max(1, Physics2D::positionIterations));
         });
         stepping = false;
-        for (BodyEntry& b : bodies) {
+        for (const std::uint32_t slot : targeted) {
+            BodyEntry& b = bodies[slot];
             if (!b.body || !(b.hasTargetPosition || b.hasTargetAngle))
                 continue;
             if (b.hasTargetPosition)
@@ -971,6 +987,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                 b.body->SetAngularVelocity(b.savedAngularVelocity);
             b.hasTargetPosition = b.hasTargetAngle = false;
         }
+        targeted.clear();
         WriteBack();
         syncedEpoch = querySyncedEpoch = Transform::ChangeEpoch();
         KinematicContacts();
@@ -1696,6 +1713,8 @@ void PhysicsWorld::ApplyTorque(Rigidbody2D* rb, float torque, bool impulse) {
 void PhysicsWorld::SetBodyTarget(Rigidbody2D* rb, const glm::vec2* position,
                                  const float* angleRadians) {
     Impl::BodyEntry& b = impl_->bodies[rb->worldSlot_];
+    if (!b.hasTargetPosition && !b.hasTargetAngle)
+        impl_->targeted.push_back(rb->worldSlot_);
     if (position) {
         b.hasTargetPosition = true;
         b.targetPosition = ToB2(*position);
