@@ -406,6 +406,16 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         });
     }
 
+    // The worlds a query with this layer mask can find anything in: a lane's world holds, mirrors
+    // aside, only colliders on the lane's layer.
+    template <typename F>
+    void ForEachQueryWorld(std::uint32_t mask, F&& f) {
+        f(world);
+        for (std::size_t layer = 0; layer < lanes.size(); ++layer)
+            if (lanes[layer] && LayerMask::Contains(mask, static_cast<int>(layer)))
+                f(*lanes[layer]);
+    }
+
     b2World& Lane(int layer) {
         std::unique_ptr<b2World>& w = lanes[static_cast<std::size_t>(layer)];
         if (!w) {
@@ -1391,7 +1401,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         collector.mask = mask;
         collector.nearestOnly = nearestOnly;
         if (length > 0.0f)
-            ForEachWorld([&](b2World& w) { w.RayCast(&collector, ToB2(origin), ToB2(end)); });
+            ForEachQueryWorld(mask,
+                              [&](b2World& w) { w.RayCast(&collector, ToB2(origin), ToB2(end)); });
         if (Physics2D::queriesStartInColliders) {
             // Box2D never reports a shape that contains the ray's start; do it here.
             struct Inside final : b2QueryCallback {
@@ -1420,7 +1431,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             b2AABB box;
             box.lowerBound = inside.point - b2Vec2{1e-4f, 1e-4f};
             box.upperBound = inside.point + b2Vec2{1e-4f, 1e-4f};
-            ForEachWorld([&](b2World& w) { w.QueryAABB(&inside, box); });
+            ForEachQueryWorld(mask, [&](b2World& w) { w.QueryAABB(&inside, box); });
         }
         std::sort(hits.begin(), hits.end(), [](const RaycastHit2D& x, const RaycastHit2D& y) {
             if (x.fraction != y.fraction)
@@ -1455,7 +1466,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         b2AABB box;
         box.lowerBound = probe.m_p - b2Vec2{probe.m_radius, probe.m_radius};
         box.upperBound = probe.m_p + b2Vec2{probe.m_radius, probe.m_radius};
-        ForEachWorld([&](b2World& w) { w.QueryAABB(&candidates, box); });
+        ForEachQueryWorld(mask, [&](b2World& w) { w.QueryAABB(&candidates, box); });
         b2Transform identity;
         identity.SetIdentity();
         int count = 0;
@@ -1494,7 +1505,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         b2AABB box;
         box.lowerBound = first.point - b2Vec2{1e-4f, 1e-4f};
         box.upperBound = first.point + b2Vec2{1e-4f, 1e-4f};
-        ForEachWorld([&](b2World& w) {
+        ForEachQueryWorld(mask, [&](b2World& w) {
             if (!first.hit)
                 w.QueryAABB(&first, box);
         });

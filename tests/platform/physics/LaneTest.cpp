@@ -46,6 +46,9 @@ TEST_F(LaneTest, ABallMeetsItsOwnLaneAndTheFloorAndPassesThroughTheOther) {
     EXPECT_EQ(std::count(found.begin(), found.begin() + n,
                          static_cast<Collider2D*>(other->GetComponent<CircleCollider2D>())),
               1);
+    EXPECT_EQ(Physics2D::OverlapCircleNonAlloc({0.0f, 0.3f}, 0.4f, found, LayerMask::Of(LANE_B)),
+              1);
+    EXPECT_EQ(found[0], static_cast<Collider2D*>(other->GetComponent<CircleCollider2D>()));
     std::array<RaycastHit2D, 8> hits{};
     const int h = Physics2D::RaycastNonAlloc({0.0f, 10.0f}, {0.0f, -1.0f}, hits, 20.0f);
     ASSERT_GE(h, 3);
