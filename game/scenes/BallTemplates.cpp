@@ -538,12 +538,15 @@ GameObject* BuildCup(Transform* parent) {
 }  // namespace
 
 void ApplyBallLayerCollisions() {
-    for (int lane : BALL_LANE_LAYERS)
+    for (int lane : BALL_LANE_LAYERS) {
         for (int layer = 0; layer < 32; ++layer) {
             const bool ignores = layer != LAYER_CUP && layer != lane;
             if (platform::Physics2D::GetIgnoreLayerCollision(lane, layer) != ignores)
                 platform::Physics2D::IgnoreLayerCollision(lane, layer, ignores);
         }
+        // Each lane is simulated apart: the broad phase never pairs balls of two lanes.
+        platform::Physics2D::laneLayers |= platform::LayerMask::Of(lane);
+    }
 }
 
 std::vector<platform::Template> LevelBallTemplates() {

@@ -35,6 +35,7 @@ glm::vec2 Physics2D::gravity{0.0f, -9.81f};
 int Physics2D::velocityIterations = 8;
 int Physics2D::positionIterations = 3;
 bool Physics2D::continuousCollision = true;
+std::uint32_t Physics2D::laneLayers = 0;
 bool Physics2D::queriesHitTriggers = true;
 bool Physics2D::queriesStartInColliders = true;
 bool Physics2D::autoSyncTransforms = true;
@@ -124,6 +125,7 @@ void Physics2D::ResetForTests() {
     velocityIterations = 8;
     positionIterations = 3;
     continuousCollision = true;
+    laneLayers = 0;
     queriesHitTriggers = true;
     queriesStartInColliders = true;
     autoSyncTransforms = true;

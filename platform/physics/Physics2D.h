@@ -54,6 +54,14 @@ class Physics2D final {
     /// suits bodies that never move more than their own size plus a collider's thickness in
     /// one step.
     static bool continuousCollision;
+    /// Lanes: layers (bit n for layer n) whose dynamic bodies are simulated apart, each layer in
+    /// a broad phase of its own; none by default. A dynamic body whose colliders all lie on one
+    /// lane layer meets the other bodies of that layer and the fixed colliders and static
+    /// bodies whose layers collide with it, and never a kinematic body or a dynamic body of
+    /// another layer, whatever the layer matrix says. Pairs that can never touch are then never
+    /// even looked at, which makes a dense stream of bodies split in lanes cheap. Queries see
+    /// every body as usual. Read at every step.
+    static std::uint32_t laneLayers;
     /// Whether queries report triggers; true by default.
     static bool queriesHitTriggers;
     /// Whether a ray or line cast that starts inside a collider reports it as a hit at distance

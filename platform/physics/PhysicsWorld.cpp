@@ -19,6 +19,13 @@
 //   kinematic fixtures it overlaps and tests them with Box2D's own narrow phase. Then the
 //   records are turned into enter/stay/exit in a list, and only then does user code run.
 //   Callbacks never run inside Box2D, so they may create and destroy anything.
+// - Lanes. A dynamic body whose colliders all lie on one of Physics2D::laneLayers lives in a
+//   Box2D world of that layer, so that the broad phase never pairs it with bodies it cannot
+//   meet. Static bodies (fixed colliders included) whose layers collide with a lane have a
+//   mirror in the lane's world: a static copy of their fixtures whose user data is marked
+//   MIRROR, moved with them, rebuilt when their fixtures, layers or the lanes change, and never
+//   reported by queries (the original in the main world is). A body changes worlds when it is
+//   enabled, changes type or layer: it is made again in the other world, with its state.
 // - Layers. The 32x32 matrix lives in Physics2D; Box2D's 16-bit filter cannot hold 32 layers,
 //   so a contact filter asks the matrix when a pair first overlaps, and fixtures are refiltered
 //   when an object's layer or the matrix changes.
@@ -28,6 +35,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <unordered_map>
@@ -43,6 +51,8 @@ namespace platform {
 namespace {
 
 constexpr std::uint32_t NONE = 0xffffffffu;
+// Marks the user data of a mirror body (the body slot is in the low bits).
+constexpr std::uintptr_t MIRROR = std::uintptr_t{1} << 31;
 constexpr float DEFAULT_FRICTION = 0.4f;
 
 float ZAngle(const glm::quat& q) {
@@ -69,6 +79,10 @@ std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
 // Box2D 2.4 offers user data through non-const accessors only.
 std::uint32_t SlotOf(const b2Fixture* f) {
     return static_cast<std::uint32_t>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+
+bool IsMirror(const b2Fixture* f) {
+    return (const_cast<b2Fixture*>(f)->GetBody()->GetUserData().pointer & MIRROR) != 0;
 }
 
 // Whether the piece is big enough for Box2D, which asserts on slivers.
@@ -111,6 +125,14 @@ struct ContactData {
 struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     struct ColliderEntry {
         Collider2D* collider = nullptr;
+        // The collider's object and transform (fixed for a component's life), kept at hand.
+        GameObject* object = nullptr;
+        Transform* transform = nullptr;
+        // Answers of the last Dispatch that asked (no user code runs while it asks).
+        std::uint32_t doomedAsked = 0;
+        std::uint32_t stayAsked[2] = {0, 0};
+        bool doomed = false;
+        bool listensToStay[2] = {false, false};
         std::uint32_t generation = 0;
         std::uint32_t body = NONE;
         std::vector<b2Fixture*> fixtures;
@@ -144,6 +166,13 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         float targetAngle = 0.0f;
         b2Vec2 savedVelocity{0.0f, 0.0f};
         float savedAngularVelocity = 0.0f;
+        // Sine and cosine of syncedRotAngle (for turning the transform as the body turns).
+        b2Rot syncedRot{0.0f};
+        float syncedRotAngle = 0.0f;
+        // Static copies in lane worlds (static bodies only).
+        std::vector<b2Body*> mirrors;
+        bool mirrorsStale = false;
+        bool placementPending = false;
     };
 
     struct ContactRecord {
@@ -167,6 +196,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     };
 
     b2World world{b2Vec2{0.0f, -9.81f}};
+    // The lanes' worlds, by layer, made when a body first joins the lane.
+    std::array<std::unique_ptr<b2World>, 32> lanes;
+    std::uint32_t laneMask = 0;  // Physics2D::laneLayers as last applied
+    int mirrorCount = 0;
+    std::vector<std::uint32_t> placements;    // bodies whose world is to be checked
+    std::vector<std::uint32_t> staleMirrors;  // static bodies whose mirrors are to be rebuilt
     std::vector<ColliderEntry> colliders;
     std::vector<std::uint32_t> freeColliders;
     std::vector<BodyEntry> bodies;
@@ -178,6 +213,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<ShapePiece2D> pieces;
     std::vector<RaycastHit2D> hits;
     std::vector<b2Fixture*> found;
+    std::vector<std::uint32_t> kinematic;
+    std::vector<std::uint32_t> targeted;  // bodies given a target pose for the next step
+    std::uint32_t dispatchCount = 0;
     std::uint64_t syncedEpoch = ~0ull;
     std::uint64_t querySyncedEpoch = ~0ull;
     std::uint32_t matrixVersion = 0;
@@ -243,16 +281,19 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     b2Contact* OtherTouching(const ContactRecord& r, const b2Contact* except) {
         if (r.touching == 0)
             return nullptr;
-        for (b2Fixture* f : colliders[r.a].fixtures) {
-            for (b2ContactEdge* e = f->GetBody()->GetContactList(); e; e = e->next) {
-                b2Contact* k = e->contact;
-                if (k == except || !k->IsTouching())
-                    continue;
-                if (PairKey(SlotOf(k->GetFixtureA()), SlotOf(k->GetFixtureB())) ==
-                    PairKey(r.a, r.b))
-                    return k;
+        // A contact with a mirror is on the other side's body only: look at both.
+        for (std::uint32_t side : {r.a, r.b}) {
+            for (b2Fixture* f : colliders[side].fixtures) {
+                for (b2ContactEdge* e = f->GetBody()->GetContactList(); e; e = e->next) {
+                    b2Contact* k = e->contact;
+                    if (k == except || !k->IsTouching())
+                        continue;
+                    if (PairKey(SlotOf(k->GetFixtureA()), SlotOf(k->GetFixtureB())) ==
+                        PairKey(r.a, r.b))
+                        return k;
+                }
+                break;  // all pieces share one body
             }
-            break;  // all pieces share one body
         }
         return nullptr;
     }
@@ -327,8 +368,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
     void FreeBody(std::uint32_t slot) {
         BodyEntry& b = bodies[slot];
-        if (b.body)
-            world.DestroyBody(b.body);
+        if (b.body) {
+            DropMirrors(b);
+            b.body->GetWorld()->DestroyBody(b.body);
+        }
         b = BodyEntry{};
         freeBodies.push_back(slot);
     }
@@ -341,12 +384,192 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         dirty.push_back(slot);
     }
 
+    // ---- lanes ----------------------------------------------------------------------------
+
+    template <typename F>
+    void ForEachWorld(F&& f) {
+        f(world);
+        for (const std::unique_ptr<b2World>& w : lanes)
+            if (w)
+                f(*w);
+    }
+
+    // Every body of every world (mirrors aside), without visiting free slots.
+    template <typename F>
+    void ForEachBody(F&& f) {
+        ForEachWorld([&](b2World& w) {
+            for (b2Body* q = w.GetBodyList(); q; q = q->GetNext()) {
+                const std::uintptr_t u = q->GetUserData().pointer;
+                if ((u & MIRROR) == 0)
+                    f(bodies[static_cast<std::size_t>(u)]);
+            }
+        });
+    }
+
+    // The worlds a query with this layer mask can find anything in: a lane's world holds, mirrors
+    // aside, only colliders on the lane's layer.
+    template <typename F>
+    void ForEachQueryWorld(std::uint32_t mask, F&& f) {
+        f(world);
+        for (std::size_t layer = 0; layer < lanes.size(); ++layer)
+            if (lanes[layer] && LayerMask::Contains(mask, static_cast<int>(layer)))
+                f(*lanes[layer]);
+    }
+
+    b2World& Lane(int layer) {
+        std::unique_ptr<b2World>& w = lanes[static_cast<std::size_t>(layer)];
+        if (!w) {
+            w = std::make_unique<b2World>(world.GetGravity());
+            w->SetContactListener(this);
+            w->SetContactFilter(this);
+            MarkAllBodies();  // static bodies may need a mirror in it
+        }
+        return *w;
+    }
+
+    void MarkPlacement(std::uint32_t slot) {
+        BodyEntry& b = bodies[slot];
+        if (b.placementPending || !b.rb)
+            return;
+        b.placementPending = true;
+        placements.push_back(slot);
+    }
+
+    void MarkMirrors(std::uint32_t slot) {
+        BodyEntry& b = bodies[slot];
+        if (b.mirrorsStale)
+            return;
+        b.mirrorsStale = true;
+        staleMirrors.push_back(slot);
+    }
+
+    void MarkAllBodies() {
+        for (std::uint32_t slot = 0; slot < bodies.size(); ++slot) {
+            if (!bodies[slot].body)
+                continue;
+            MarkPlacement(slot);
+            MarkMirrors(slot);
+        }
+    }
+
+    // The world the body belongs in: a lane's for an enabled dynamic body whose colliders all
+    // lie on that lane's layer, the main one otherwise. A disabled dynamic body stays put.
+    b2World* WorldFor(const BodyEntry& b) {
+        if (!b.rb || b.body->GetType() != b2_dynamicBody)
+            return &world;
+        if (!b.body->IsEnabled())
+            return b.body->GetWorld();
+        if (b.colliders.empty())
+            return &world;
+        const int layer = colliders[b.colliders.front()].object->layer;
+        if (!LayerMask::Contains(laneMask, layer))
+            return &world;
+        for (std::uint32_t cs : b.colliders)
+            if (colliders[cs].object->layer != layer)
+                return &world;
+        return &Lane(layer);
+    }
+
+    // Makes the body again in `to`, with its pose, motion and settings; its colliders are built
+    // again at the next flush. Box2D ends its contacts (they begin again in the new world).
+    void Migrate(std::uint32_t slot, b2World& to) {
+        BodyEntry& b = bodies[slot];
+        b2Body* old = b.body;
+        b2BodyDef def;
+        def.type = old->GetType();
+        def.position = old->GetPosition();
+        def.angle = old->GetAngle();
+        def.linearVelocity = old->GetLinearVelocity();
+        def.angularVelocity = old->GetAngularVelocity();
+        def.linearDamping = old->GetLinearDamping();
+        def.angularDamping = old->GetAngularDamping();
+        def.allowSleep = old->IsSleepingAllowed();
+        def.awake = old->IsAwake();
+        def.fixedRotation = old->IsFixedRotation();
+        def.bullet = old->IsBullet();
+        def.enabled = old->IsEnabled();
+        def.gravityScale = old->GetGravityScale();
+        def.userData.pointer = slot;
+        for (std::uint32_t cs : b.colliders) {
+            colliders[cs].fixtures.clear();
+            MarkDirty(cs);
+        }
+        DropMirrors(b);
+        old->GetWorld()->DestroyBody(old);
+        b.body = to.CreateBody(&def);
+        b.bodyPosition = b.body->GetPosition();
+        b.bodyAngle = b.body->GetAngle();
+        if (def.type == b2_staticBody)
+            MarkMirrors(slot);
+    }
+
+    void PlaceBody(std::uint32_t slot) {
+        BodyEntry& b = bodies[slot];
+        b.placementPending = false;
+        if (!b.body)
+            return;
+        if (b2World* to = WorldFor(b); to != b.body->GetWorld())
+            Migrate(slot, *to);
+    }
+
+    void DropMirrors(BodyEntry& b) {
+        for (b2Body* m : b.mirrors)
+            m->GetWorld()->DestroyBody(m);
+        mirrorCount -= static_cast<int>(b.mirrors.size());
+        b.mirrors.clear();
+    }
+
+    // A static copy of the body's fixtures in every lane whose layer its colliders meet.
+    void RefreshMirrors(std::uint32_t slot) {
+        BodyEntry& b = bodies[slot];
+        b.mirrorsStale = false;
+        DropMirrors(b);
+        if (!b.body || b.body->GetType() != b2_staticBody || !b.body->IsEnabled() ||
+            !b.body->GetFixtureList() || b.body->GetWorld() != &world)
+            return;
+        for (int lane = 0; lane < 32; ++lane) {
+            if (!lanes[static_cast<std::size_t>(lane)] || !LayerMask::Contains(laneMask, lane))
+                continue;
+            bool meets = false;
+            for (std::uint32_t cs : b.colliders)
+                meets = meets || Physics2D::LayersCollide(colliders[cs].layer, lane);
+            if (!meets)
+                continue;
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.position = b.body->GetPosition();
+            def.angle = b.body->GetAngle();
+            def.userData.pointer = slot | MIRROR;
+            b2Body* m = lanes[static_cast<std::size_t>(lane)]->CreateBody(&def);
+            for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext()) {
+                b2FixtureDef fd;
+                fd.shape = f->GetShape();
+                fd.friction = f->GetFriction();
+                fd.restitution = f->GetRestitution();
+                fd.restitutionThreshold = f->GetRestitutionThreshold();
+                fd.density = f->GetDensity();
+                fd.isSensor = f->IsSensor();
+                fd.filter = f->GetFilterData();
+                fd.userData = f->GetUserData();
+                m->CreateFixture(&fd);
+            }
+            b.mirrors.push_back(m);
+            ++mirrorCount;
+        }
+    }
+
     // ---- shapes ---------------------------------------------------------------------------
 
     void DestroyFixtures(ColliderEntry& e) {
-        if (e.body != NONE && bodies[e.body].body)
+        if (e.body != NONE && bodies[e.body].body) {
+            BodyEntry& b = bodies[e.body];
+            if (!e.fixtures.empty() && !b.mirrors.empty()) {
+                DropMirrors(b);  // they hold copies of these fixtures
+                MarkMirrors(e.body);
+            }
             for (b2Fixture* f : e.fixtures)
-                bodies[e.body].body->DestroyFixture(f);
+                b.body->DestroyFixture(f);
+        }
         e.fixtures.clear();
     }
 
@@ -360,6 +583,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         } else {
             std::erase(bodies[e.body].colliders, slot);
             UpdateMass(bodies[e.body]);
+            MarkPlacement(e.body);
+            MarkMirrors(e.body);
         }
         e.body = NONE;
         e.ownsBody = false;
@@ -408,6 +633,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             bodies[e.body].colliders.push_back(slot);
         }
         BodyEntry& b = bodies[e.body];
+        // A body that its colliders place in another world moves there before its fixtures
+        // are made; the others are built again there, this one is built now.
+        if (b2World* to = b.rb ? WorldFor(b) : &world; to != b.body->GetWorld()) {
+            Migrate(e.body, *to);
+            e.dirty = false;
+        }
         Transform* t = c->transform();
         e.scale = t->lossyScale();
         e.layer = c->gameObject()->layer;
@@ -426,6 +657,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         for (const ShapePiece2D& p : pieces)
             AddFixture(e, slot, b.body, frame, p);
         UpdateMass(b);
+        MarkMirrors(e.body);
     }
 
     void AddFixture(ColliderEntry& e, std::uint32_t slot, b2Body* body, const b2Transform& frame,
@@ -497,14 +729,34 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             for (ColliderEntry& e : colliders)
                 for (b2Fixture* f : e.fixtures)
                     f->Refilter();
+            for (std::uint32_t slot = 0; slot < bodies.size(); ++slot)
+                if (bodies[slot].body)
+                    MarkMirrors(slot);
         }
-        // Building may mark more (a body's colliders); keep going until nothing is left.
-        while (!dirty.empty()) {
+        if (laneMask != Physics2D::laneLayers) {
+            laneMask = Physics2D::laneLayers;
+            MarkAllBodies();
+        }
+        // Building may mark more (a body's colliders, a body that changes worlds); keep going
+        // until nothing is left.
+        while (!dirty.empty() || !placements.empty()) {
             std::vector<std::uint32_t> batch;
             batch.swap(dirty);
             for (std::uint32_t slot : batch)
                 if (colliders[slot].dirty)
                     Build(slot);
+            batch.clear();
+            batch.swap(placements);
+            for (std::uint32_t slot : batch)
+                if (bodies[slot].placementPending)
+                    PlaceBody(slot);
+        }
+        if (!staleMirrors.empty()) {
+            std::vector<std::uint32_t> batch;
+            batch.swap(staleMirrors);
+            for (std::uint32_t slot : batch)
+                if (bodies[slot].mirrorsStale)
+                    RefreshMirrors(slot);
         }
     }
 
@@ -517,6 +769,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         b.body->SetTransform({p.x, p.y}, b.syncedAngle);
         b.bodyPosition = b.body->GetPosition();
         b.bodyAngle = b.body->GetAngle();
+        for (b2Body* m : b.mirrors)
+            m->SetTransform(b.bodyPosition, b.bodyAngle);
         if (b.body->GetType() == b2_dynamicBody) {
             b.body->SetAwake(true);
             return;
@@ -529,18 +783,23 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                 return true;
             }
         } waker;
+        // In its own world, and where its mirrors are (a kinematic body has none: it never
+        // meets a lane's bodies).
         for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext())
             world.QueryAABB(&waker, f->GetAABB(0));
+        for (b2Body* m : b.mirrors)
+            for (b2Fixture* f = m->GetFixtureList(); f; f = f->GetNext())
+                m->GetWorld()->QueryAABB(&waker, f->GetAABB(0));
     }
 
     // Places bodies where their transforms are and rebuilds shapes whose scale or place on the
     // body changed. `dynamicToo` false leaves dynamic bodies to the next step.
     void SyncBodies(bool dynamicToo) {
-        for (BodyEntry& b : bodies) {
-            if (!b.body || !b.body->IsEnabled())
-                continue;
+        ForEachBody([&](BodyEntry& b) {
+            if (!b.body->IsEnabled())
+                return;
             if (!dynamicToo && b.body->GetType() == b2_dynamicBody)
-                continue;
+                return;
             const std::uint64_t stamp = b.transform->HierarchyStamp();
             if (stamp != b.syncedStamp) {
                 const glm::vec3 p = b.transform->position();
@@ -551,7 +810,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             }
             for (std::uint32_t slot : b.colliders) {
                 ColliderEntry& e = colliders[slot];
-                Transform* t = e.collider->transform();
+                Transform* t = e.transform;
                 const std::uint64_t colliderStamp = t == b.transform ? stamp : t->HierarchyStamp();
                 if (colliderStamp == e.checkedStamp && !e.dirty)
                     continue;
@@ -576,22 +835,29 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                         MarkDirty(slot);
                 }
             }
-        }
+        });
         Flush();
     }
 
+    // Colliders whose object changed layers (a built collider always has a body).
     void SyncLayers() {
-        for (std::size_t slot = 0; slot < colliders.size(); ++slot) {
-            ColliderEntry& e = colliders[slot];
-            if (!e.collider || e.dirty)
-                continue;
-            const int layer = e.collider->gameObject()->layer;
-            if (layer == e.layer)
-                continue;
-            e.layer = layer;
-            for (b2Fixture* f : e.fixtures)
-                f->Refilter();
-        }
+        ForEachBody([&](BodyEntry& b) {
+            for (std::uint32_t slot : b.colliders) {
+                ColliderEntry& e = colliders[slot];
+                if (!e.collider || e.dirty)
+                    continue;
+                const int layer = e.object->layer;
+                if (layer == e.layer)
+                    continue;
+                e.layer = layer;
+                for (b2Fixture* f : e.fixtures)
+                    f->Refilter();
+                MarkPlacement(e.body);
+                MarkMirrors(e.body);
+            }
+        });
+        if (!placements.empty() || !staleMirrors.empty())
+            Flush();
     }
 
     void PrepareQuery() {
@@ -612,38 +878,85 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         syncedEpoch = querySyncedEpoch = Transform::ChangeEpoch();
     }
 
+    // World to parent space for WriteBack, kept while the parent's pose stays.
+    struct ParentFrame {
+        Transform* parent = nullptr;
+        std::uint64_t stamp = 0;
+        glm::mat4 point{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        bool invertible = false;
+
+        void Refresh() {
+            stamp = parent->HierarchyStamp();
+            const glm::vec3 s = parent->lossyScale();
+            invertible = s.x != 0.0f && s.y != 0.0f && s.z != 0.0f;
+            if (invertible)
+                point = parent->worldToLocalMatrix();
+            rotation = glm::inverse(parent->rotation());
+        }
+    };
+
     void WriteBack() {
-        for (BodyEntry& b : bodies) {
-            if (!b.body || b.body->GetType() == b2_staticBody || !b.body->IsEnabled())
-                continue;
+        ParentFrame toParent;
+        ForEachBody([&](BodyEntry& b) {
+            if (b.body->GetType() == b2_staticBody || !b.body->IsEnabled())
+                return;
             const b2Vec2 bp = b.body->GetPosition();
             const float ba = b.body->GetAngle();
             if (bp == b.bodyPosition && ba == b.bodyAngle)
-                continue;
+                return;
             b.bodyPosition = bp;
             b.bodyAngle = ba;
             Transform* t = b.transform;
             // The pose just written is the synced one: the stamp taken below says whether
             // anything moves the transform again before the next step, so no read-back is needed.
             b.syncedPosition = {bp.x, bp.y, b.syncedPosition.z};
-            t->SetPosition(b.syncedPosition);
+            // Released balls share one parent (the cup): its world frame is worked out once.
+            Transform* parent = t->parent();
+            if (parent && parent != toParent.parent) {
+                toParent.parent = parent;
+                toParent.Refresh();
+            } else if (parent && parent->HierarchyStamp() != toParent.stamp) {
+                toParent.Refresh();
+            }
+            if (parent && toParent.invertible)
+                t->SetLocalPosition(glm::vec3(toParent.point * glm::vec4(b.syncedPosition, 1.0f)));
+            else
+                t->SetPosition(b.syncedPosition);
             if (ba != b.syncedAngle) {
+                // The turn since the last sync, about z, from the sines and cosines Box2D keeps
+                // (a step turns a body by less than half a turn, so the half angle's cosine is
+                // positive).
+                if (b.syncedRotAngle != b.syncedAngle) {
+                    b.syncedRot.Set(b.syncedAngle);
+                    b.syncedRotAngle = b.syncedAngle;
+                }
+                const b2Rot& now = b.body->GetTransform().q;
+                const float cosTurn = now.c * b.syncedRot.c + now.s * b.syncedRot.s;
+                const float sinTurn = now.s * b.syncedRot.c - now.c * b.syncedRot.s;
+                const float halfCos = std::sqrt(std::max(0.0f, 0.5f * (1.0f + cosTurn)));
+                const float halfSin = halfCos > 1e-6f ? 0.5f * sinTurn / halfCos : 1.0f;
                 b.syncedRotation =
-                    glm::normalize(glm::angleAxis(ba - b.syncedAngle, glm::vec3{0.0f, 0.0f, 1.0f}) *
-                                   b.syncedRotation);
-                t->SetRotation(b.syncedRotation);
+                    glm::normalize(glm::quat{halfCos, 0.0f, 0.0f, halfSin} * b.syncedRotation);
+                if (parent)
+                    t->SetLocalRotation(toParent.rotation * b.syncedRotation);
+                else
+                    t->SetRotation(b.syncedRotation);
                 b.syncedAngle = ba;
+                b.syncedRot = now;
+                b.syncedRotAngle = ba;
             }
             // The move was ours: the pose is in sync, and colliders on the body's own transform
-            // did not move against it.
-            const std::uint64_t stamp = t->HierarchyStamp();
+            // did not move against it. The transform was touched last, so its stamp is the
+            // newest.
+            const std::uint64_t stamp = Transform::ChangeEpoch();
             if (b.syncedStamp != 0)
                 for (std::uint32_t slot : b.colliders)
                     if (colliders[slot].checkedStamp == b.syncedStamp &&
-                        colliders[slot].collider->transform() == t)
+                        colliders[slot].transform == t)
                         colliders[slot].checkedStamp = stamp;
             b.syncedStamp = stamp;
-        }
+        });
     }
 
     // ---- the step -------------------------------------------------------------------------
@@ -653,9 +966,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         SyncLayers();
         if (Transform::ChangeEpoch() != syncedEpoch)
             SyncBodies(true);
-        world.SetGravity(ToB2(Physics2D::gravity));
-        world.SetContinuousPhysics(Physics2D::continuousCollision);
-        for (BodyEntry& b : bodies) {
+        ForEachWorld([](b2World& w) {
+            w.SetGravity(ToB2(Physics2D::gravity));
+            w.SetContinuousPhysics(Physics2D::continuousCollision);
+        });
+        for (const std::uint32_t slot : targeted) {
+            BodyEntry& b = bodies[slot];
             if (!b.body || !(b.hasTargetPosition || b.hasTargetAngle))
                 continue;
             b.savedVelocity = b.body->GetLinearVelocity();
@@ -666,10 +982,13 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                 b.body->SetAngularVelocity((b.targetAngle - b.body->GetAngle()) / dt);
         }
         stepping = true;
-        world.Step(dt, std::max(1, Physics2D::velocityIterations),
+        ForEachWorld([dt](b2World& w) {
+            w.Step(dt, std::max(1, Physics2D::velocityIterations),
                    std::max(1, Physics2D::positionIterations));
+        });
         stepping = false;
-        for (BodyEntry& b : bodies) {
+        for (const std::uint32_t slot : targeted) {
+            BodyEntry& b = bodies[slot];
             if (!b.body || !(b.hasTargetPosition || b.hasTargetAngle))
                 continue;
             if (b.hasTargetPosition)
@@ -678,6 +997,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                 b.body->SetAngularVelocity(b.savedAngularVelocity);
             b.hasTargetPosition = b.hasTargetAngle = false;
         }
+        targeted.clear();
         WriteBack();
         syncedEpoch = querySyncedEpoch = Transform::ChangeEpoch();
         KinematicContacts();
@@ -752,10 +1072,15 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             }
         } finder;
         finder.out = &found;
-        for (std::size_t bi = 0; bi < bodies.size(); ++bi) {
+        // Kinematic bodies live in the main world, among few others: list them from there (in
+        // slot order) rather than visit every body of every lane.
+        kinematic.clear();
+        for (b2Body* q = world.GetBodyList(); q; q = q->GetNext())
+            if (q->GetType() == b2_kinematicBody && q->IsEnabled())
+                kinematic.push_back(static_cast<std::uint32_t>(q->GetUserData().pointer));
+        std::sort(kinematic.begin(), kinematic.end());
+        for (const std::uint32_t bi : kinematic) {
             BodyEntry& k = bodies[bi];
-            if (!k.body || k.body->GetType() != b2_kinematicBody || !k.body->IsEnabled())
-                continue;
             for (b2Fixture* f = k.body->GetFixtureList(); f; f = f->GetNext()) {
                 found.clear();
                 world.QueryAABB(&finder, f->GetAABB(0));
@@ -764,7 +1089,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                     if (other == k.body || other->GetType() == b2_dynamicBody)
                         continue;
                     if (other->GetType() == b2_kinematicBody &&
-                        static_cast<std::size_t>(other->GetUserData().pointer) < bi)
+                        static_cast<std::uint32_t>(other->GetUserData().pointer) < bi)
                         continue;  // the other kinematic body tests this pair
                     if (!ShouldCollide(f, g))
                         continue;
@@ -842,8 +1167,30 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         return !c || c->IsDestroyed() || c->gameObject()->IsDestroyed();
     }
 
+    // Doomed and ListensToStay for Dispatch's walk over the records, once per collider.
+    bool DoomedNow(std::uint32_t slot) {
+        ColliderEntry& e = colliders[slot];
+        if (e.doomedAsked != dispatchCount) {
+            e.doomedAsked = dispatchCount;
+            e.doomed = Doomed(slot);
+        }
+        return e.doomed;
+    }
+
+    bool ListensToStayNow(std::uint32_t slot, bool trigger) {
+        ColliderEntry& e = colliders[slot];
+        const int k = trigger ? 1 : 0;
+        if (e.stayAsked[k] != dispatchCount) {
+            e.stayAsked[k] = dispatchCount;
+            e.listensToStay[k] = ListensToStay(slot, trigger);
+        }
+        return e.listensToStay[k];
+    }
+
     void Dispatch() {
         events.clear();
+        if (++dispatchCount == 0)
+            dispatchCount = 1;
         for (std::size_t i = 0; i < records.size();) {
             ContactRecord& r = records[i];
             if (r.touching == 0 && !r.manualTouch) {
@@ -852,7 +1199,14 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                 EraseRecord(i);
                 continue;
             }
-            if (Doomed(r.a) || Doomed(r.b)) {
+            if (DoomedNow(r.a) || DoomedNow(r.b)) {
+                ++i;
+                continue;
+            }
+            // Most contacts of a pile of balls stay touching step after step, and hardly any
+            // component listens to that: when neither side does, describe nothing.
+            if (r.entered && !ListensToStayNow(r.a, r.trigger) &&
+                !ListensToStayNow(r.b, r.trigger)) {
                 ++i;
                 continue;
             }
@@ -940,6 +1294,13 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         }
     }
 
+    bool ListensToStay(std::uint32_t slot, bool trigger) const {
+        GameObject* targets[2] = {colliders[slot].collider->gameObject(), nullptr};
+        if (Rigidbody2D* rb = RigidbodyOf(slot); rb && rb->gameObject() != targets[0])
+            targets[1] = rb->gameObject();
+        return AnyListensToStay(targets, trigger);
+    }
+
     static bool AnyListensToStay(GameObject* const (&targets)[2], bool trigger) {
         for (GameObject* g : targets) {
             if (!g)
@@ -997,6 +1358,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     // ---- queries --------------------------------------------------------------------------
 
     bool Accepts(const b2Fixture* f, std::uint32_t mask) const {
+        if (IsMirror(f))
+            return false;  // the original answers
         if (!Physics2D::queriesHitTriggers && f->IsSensor())
             return false;
         return LayerMask::Contains(mask, colliders[SlotOf(f)].collider->gameObject()->layer);
@@ -1038,7 +1401,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         collector.mask = mask;
         collector.nearestOnly = nearestOnly;
         if (length > 0.0f)
-            world.RayCast(&collector, ToB2(origin), ToB2(end));
+            ForEachQueryWorld(mask,
+                              [&](b2World& w) { w.RayCast(&collector, ToB2(origin), ToB2(end)); });
         if (Physics2D::queriesStartInColliders) {
             // Box2D never reports a shape that contains the ray's start; do it here.
             struct Inside final : b2QueryCallback {
@@ -1067,7 +1431,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             b2AABB box;
             box.lowerBound = inside.point - b2Vec2{1e-4f, 1e-4f};
             box.upperBound = inside.point + b2Vec2{1e-4f, 1e-4f};
-            world.QueryAABB(&inside, box);
+            ForEachQueryWorld(mask, [&](b2World& w) { w.QueryAABB(&inside, box); });
         }
         std::sort(hits.begin(), hits.end(), [](const RaycastHit2D& x, const RaycastHit2D& y) {
             if (x.fraction != y.fraction)
@@ -1102,7 +1466,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         b2AABB box;
         box.lowerBound = probe.m_p - b2Vec2{probe.m_radius, probe.m_radius};
         box.upperBound = probe.m_p + b2Vec2{probe.m_radius, probe.m_radius};
-        world.QueryAABB(&candidates, box);
+        ForEachQueryWorld(mask, [&](b2World& w) { w.QueryAABB(&candidates, box); });
         b2Transform identity;
         identity.SetIdentity();
         int count = 0;
@@ -1141,7 +1505,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         b2AABB box;
         box.lowerBound = first.point - b2Vec2{1e-4f, 1e-4f};
         box.upperBound = first.point + b2Vec2{1e-4f, 1e-4f};
-        world.QueryAABB(&first, box);
+        ForEachQueryWorld(mask, [&](b2World& w) {
+            if (!first.hit)
+                w.QueryAABB(&first, box);
+        });
         return first.hit;
     }
 };
@@ -1161,7 +1528,11 @@ int PhysicsWorld::ContactCount() const {
 }
 
 int PhysicsWorld::BodyCount() const {
-    return impl_->world.GetBodyCount();
+    int count = impl_->world.GetBodyCount() - impl_->mirrorCount;
+    for (const std::unique_ptr<b2World>& w : impl_->lanes)
+        if (w)
+            count += w->GetBodyCount();
+    return count;
 }
 
 void PhysicsWorld::AddCollider(Collider2D* c) {
@@ -1178,6 +1549,9 @@ void PhysicsWorld::AddCollider(Collider2D* c) {
     }
     Impl::ColliderEntry& e = w.colliders[slot];
     e.collider = c;
+    e.object = c->gameObject();
+    e.transform = c->transform();
+    e.doomedAsked = e.stayAsked[0] = e.stayAsked[1] = 0;
     e.body = NONE;
     e.ownsBody = false;
     e.dirty = false;
@@ -1301,6 +1675,9 @@ void PhysicsWorld::BodySettingsChanged(Rigidbody2D* rb) {
         body->SetEnabled(rb->simulated_);
     }
     w.UpdateMass(b);
+    // Enabled, or of another type: it may belong in another world, and need mirrors or not.
+    w.PlaceBody(rb->worldSlot_);
+    w.MarkMirrors(rb->worldSlot_);
 }
 
 glm::vec2 PhysicsWorld::BodyVelocity(const Rigidbody2D* rb) const {
@@ -1347,6 +1724,8 @@ void PhysicsWorld::ApplyTorque(Rigidbody2D* rb, float torque, bool impulse) {
 void PhysicsWorld::SetBodyTarget(Rigidbody2D* rb, const glm::vec2* position,
                                  const float* angleRadians) {
     Impl::BodyEntry& b = impl_->bodies[rb->worldSlot_];
+    if (!b.hasTargetPosition && !b.hasTargetAngle)
+        impl_->targeted.push_back(rb->worldSlot_);
     if (position) {
         b.hasTargetPosition = true;
         b.targetPosition = ToB2(*position);
