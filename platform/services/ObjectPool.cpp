@@ -32,6 +32,9 @@ struct State {
     std::unordered_map<std::uint64_t, Owner> owner;
     std::size_t ownerSweepAt = 64;
     Ref<GameObject> root;
+    // The pool PoolFor found last, and its template's name.
+    Pool* last = nullptr;
+    std::string lastName;
 };
 
 State& S() {
@@ -78,9 +81,15 @@ void SweepOwners() {
 }
 
 Pool& PoolFor(const Template& t) {
-    Pool& pool = S().pools[t.name];
+    State& s = S();
+    // Spawns come in runs of one template (a cut frees hundreds of balls): keep the last pool.
+    if (s.last && s.lastName == t.name)
+        return *s.last;
+    Pool& pool = s.pools[t.name];
     if (!pool.source)
         pool.source = t;
+    s.last = &pool;
+    s.lastName = t.name;
     return pool;
 }
 
@@ -128,10 +137,7 @@ GameObject* ObjectPool::Spawn(const Template& t, glm::vec3 position, glm::quat r
     GameObject* object = pool.idle.back().get();
     pool.idle.pop_back();
     S().owner[object->GetInstanceID()].idle = false;
-    Transform* tr = object->transform();
-    tr->SetParent(parent, true);
-    tr->SetPosition(position);
-    tr->SetRotation(rotation);
+    object->transform()->SetParentAndPose(parent, position, rotation);
     object->SetActive(true);
     return object;
 }
@@ -183,6 +189,8 @@ int ObjectPool::InstanceCount(const std::string& templateName) {
 void ObjectPool::ResetForTests() {
     State& s = S();
     s.pools.clear();
+    s.last = nullptr;
+    s.lastName.clear();
     s.owner.clear();
     s.ownerSweepAt = 64;
     s.root.reset();
