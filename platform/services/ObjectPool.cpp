@@ -127,17 +127,28 @@ void ObjectPool::Register(const Template& t, int preCreate) {
 
 GameObject* ObjectPool::Spawn(const Template& t, glm::vec3 position, glm::quat rotation,
                               Transform* parent) {
+    return Spawn(t, position, rotation, parent, {});
+}
+
+GameObject* ObjectPool::Spawn(const Template& t, glm::vec3 position, glm::quat rotation,
+                              Transform* parent, const std::function<void(GameObject&)>& prepare) {
     if (!t)
         return nullptr;
     Pool& pool = PoolFor(t);
     while (!pool.idle.empty() && Gone(pool.idle.back()))
         pool.idle.pop_back();
-    if (pool.idle.empty())
-        return Build(pool, position, rotation, parent);
+    if (pool.idle.empty()) {
+        GameObject* made = Build(pool, position, rotation, parent);
+        if (made && prepare)
+            prepare(*made);
+        return made;
+    }
     GameObject* object = pool.idle.back().get();
     pool.idle.pop_back();
     S().owner[object->GetInstanceID()].idle = false;
     object->transform()->SetParentAndPose(parent, position, rotation);
+    if (prepare)
+        prepare(*object);
     object->SetActive(true);
     return object;
 }
