@@ -1,28 +1,40 @@
 // One cut of a generated pool with N ball markers (200, 800, 3,200) and 5 fish: the split, both
 // candidate rings, the fish tests, the drain, the ground rebuild, the marker test, and the freed
-// markers turned into balls from the game's own templates and pool, as in play.
+// markers turned into balls from the game's own templates and pool, as in play. The scene holds
+// what the game's holds around the pool: the persistent Main object (with the quality manager),
+// the game manager and the cup that released balls move under.
 //   BM_Cut/markers/0   the cut call alone
 //   BM_Cut/markers/1   the cut and the frame it ends in (one physics step with the freed balls)
 //   BM_MarkerTest      the marker test alone: N point tests against the pool's outline
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <memory>
 #include <utility>
-
 #include <vector>
 
+#include "game/actors/Ball.h"
+#include "game/actors/Cup.h"
 #include "game/actors/Fish.h"
 #include "game/core/GameData.h"
+#include "game/flow/GameManager.h"
 #include "game/level/LevelCreator.h"
 #include "game/level/LevelSegment.h"
 #include "game/level/PolygonGenerator.h"
 #include "game/scenes/BallTemplates.h"
 #include "game/scenes/CoreTemplates.h"
 #include "game/scenes/LevelTemplates.h"
+#include "game/scenes/StartUp.h"
+#include "platform/base/Application.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Transform.h"
+#include "platform/services/FakePublisherSdk.h"
+#include "platform/services/Haptics.h"
 #include "platform/services/ObjectPool.h"
+#include "platform/services/PublisherSdk.h"
 
 namespace {
 
@@ -87,11 +99,21 @@ platform::Template FishTemplate() {
             }};
 }
 
-/// A level creator with the real pool and fence templates, and the drawn line's placeholder.
+/// The game's start-up (Main and its quality manager), a game manager with its cup as the game
+/// scene has them, and a level creator with the real pool and fence templates, and the drawn
+/// line's placeholder.
 std::pair<game::LevelCreator*, game::Fence*> MakeBuilder() {
-    game::RegisterSoundManagerTemplate();
+    platform::Haptics::SetRumbleEnabled(false);
+    platform::PublisherSdk::SetInstance(std::make_shared<platform::FakePublisherSdk>());
     game::RegisterLevelTemplates();
     game::RegisterBallTemplates();
+    game::StartUp();
+    auto* manager = platform::GameObject::Create("GameManager")->AddComponent<game::GameManager>();
+    if (platform::GameObject* cup =
+            platform::Instantiate(platform::Resources::Load(game::CUP_TEMPLATE))) {
+        cup->transform()->SetPosition({0.0f, game::CUP_Y, 0.0f});
+        manager->cup = cup->GetComponent<game::Cup>();
+    }
     auto* creator =
         platform::GameObject::Create("LevelCreator")->AddComponent<game::LevelCreator>();
     creator->levelSegment_prefab = platform::Resources::Load(game::LEVEL_SEGMENT_TEMPLATE);
@@ -102,13 +124,36 @@ std::pair<game::LevelCreator*, game::Fence*> MakeBuilder() {
     return {creator, platform::GameObject::Create("Placeholder")->AddComponent<game::Fence>()};
 }
 
+/// The balls a cut released, under the cup: back to the pool, as the cup would take them.
+void DiscardReleasedBalls() {
+    game::GameManager* manager = game::GameManager::Instance.get();
+    if (!manager || !manager->cup)
+        return;
+    const std::vector<platform::Transform*> children = manager->cup->transform()->children();
+    for (platform::Transform* child : children)
+        if (auto* ball = child->gameObject()->GetComponent<game::Ball>())
+            ball->Discard();
+}
+
+/// A fresh data folder for the settings the start-up reads, removed with the engine.
+struct DataDir {
+    std::filesystem::path path = std::filesystem::temp_directory_path() / "drainfall_slicing_bench";
+    DataDir() {
+        std::filesystem::remove_all(path);
+        platform::Application::SetDataDir(path.string());
+    }
+    ~DataDir() { std::filesystem::remove_all(path); }
+};
+
 void BM_Cut(benchmark::State& state) {
     const int markers = static_cast<int>(state.range(0));
     const bool withFrame = state.range(1) != 0;
     platform::Log::SetStderrEnabled(false);
     platform::ObjectPool::ResetForTests();
+    DataDir dataDir;
     platform::Engine engine;
     auto [creator, placeholder] = MakeBuilder();
+    engine.Step(1.0f / 60.0f);  // Start: the game manager starts its (empty) level
     game::GameData::state = game::GameState::Playing;
     game::GameData::difficulty = 2.0f;
     game::GameData::segments = 1;
@@ -130,6 +175,7 @@ void BM_Cut(benchmark::State& state) {
         for (const auto& fish : creator->fishes)
             platform::Destroy(fish->gameObject());
         platform::Destroy(creator->currentLevelSegment->gameObject());
+        DiscardReleasedBalls();
         engine.Step(1.0f / 60.0f);
         state.ResumeTiming();
     }
@@ -145,6 +191,7 @@ BENCHMARK(BM_Cut)
 /// The marker test of a cut alone: N point tests against the pool's outline.
 void BM_MarkerTest(benchmark::State& state) {
     platform::ObjectPool::ResetForTests();
+    DataDir dataDir;
     platform::Engine engine;
     auto [creator, placeholder] = MakeBuilder();
     Build(*creator, *placeholder, 7, static_cast<int>(state.range(0)));

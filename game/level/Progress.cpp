@@ -102,17 +102,26 @@ void LevelCreator::CheckIfBallsAreOutside() {
     std::vector<bool> freed(placeholders.size(), false);
     for (std::size_t i = placeholders.size(); i-- > 0;) {
         platform::Transform* marker = placeholders[i].get();
-        if (!marker || !outside(marker->position()))
+        if (!marker)
+            continue;
+        const glm::vec3 at = marker->position();
+        if (!outside(at))
             continue;
         const float degrees = platform::Random::Value() * 360.0f;
+        // Reset before it wakes, so that its body is made at rest and off instead of being made
+        // as it last fell and then stopped.
+        const auto reset = [](platform::GameObject& ball) {
+            if (Ball* b = ball.GetComponent<Ball>())
+                b->Reset();
+        };
         platform::GameObject* made =
-            ordinary && *ordinary ? platform::ObjectPool::Spawn(
-                                        *ordinary, marker->position() + glm::vec3{0.0f, 0.0f, 0.1f},
-                                        platform::Rotation::AngleAxis(degrees, {0.0f, 0.0f, 1.0f}))
-                                  : nullptr;
+            ordinary && *ordinary
+                ? platform::ObjectPool::Spawn(
+                      *ordinary, at + glm::vec3{0.0f, 0.0f, 0.1f},
+                      platform::Rotation::AngleAxis(degrees, {0.0f, 0.0f, 1.0f}), nullptr, reset)
+                : nullptr;
         if (Ball* ball = made ? made->GetComponent<Ball>() : nullptr) {
             made->transform()->SetParent(pool, true);
-            ball->Reset();
             ball->OutOfBorder();
         }
         freed[i] = true;

@@ -1614,10 +1614,17 @@ void PhysicsWorld::AddBody(Rigidbody2D* rb) {
                             : rb->bodyType_ == RigidbodyType2D::Kinematic ? b2_kinematicBody
                                                                           : b2_staticBody;
     rb->worldSlot_ = w.NewBody(rb, rb->transform(), type);
-    // Colliders below now belong to this body (or to a nearer one): attach them again.
-    for (Collider2D* c : rb->gameObject()->GetComponentsInChildren<Collider2D>(true))
-        if (c->worldSlot_ != NONE)
-            w.MarkDirty(c->worldSlot_);
+    // Colliders below now belong to this body (or to a nearer one): attach them again, in the
+    // order of a depth-first walk. Only those in the world have anything to attach.
+    const auto markBelow = [&w](const auto& self, const GameObject* g) -> void {
+        for (const auto& c : g->components())
+            if (const auto* collider = ComponentCast<Collider2D>(c.get());
+                collider && collider->worldSlot_ != NONE)
+                w.MarkDirty(collider->worldSlot_);
+        for (const Transform* child : g->transform()->children())
+            self(self, child->gameObject());
+    };
+    markBelow(markBelow, rb->gameObject());
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {

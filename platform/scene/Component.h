@@ -15,9 +15,13 @@
 // Timed code reads platform::Time (deltaTime, time), never a wall clock: pausing and the virtual
 // clock of tests depend on it.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 #include "platform/scene/Object.h"
 #include "platform/time/Coroutine.h"
@@ -172,6 +176,68 @@ class ComponentEvents final {
                 (trigger ? Component::UNUSED_TRIGGER_STAY : Component::UNUSED_COLLISION_STAY)) != 0;
     }
 };
+
+namespace detail {
+
+/// What dynamic_cast to one target type gives for each dynamic type met so far: the offset from
+/// the component to its target part, or FAILS. Open addressing on the type's identity.
+class CastCache final {
+  public:
+    static constexpr std::ptrdiff_t FAILS = PTRDIFF_MIN;
+
+    /// The remembered offset for `type`, or false when it has not been met.
+    bool Find(const std::type_info* type, std::ptrdiff_t& offset) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = Hash(type) & mask;; i = (i + 1) & mask) {
+            if (slots_[i].type == type) {
+                offset = slots_[i].offset;
+                return true;
+            }
+            if (!slots_[i].type)
+                return false;
+        }
+    }
+    void Insert(const std::type_info* type, std::ptrdiff_t offset);
+
+  private:
+    struct Slot {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+    };
+    static std::size_t Hash(const std::type_info* type) {
+        return static_cast<std::size_t>(
+            (reinterpret_cast<std::uintptr_t>(type) >> 4) * 0x9E3779B97F4A7C15ull >> 40);
+    }
+
+    std::vector<Slot> slots_ = std::vector<Slot>(32);
+    std::size_t count_ = 0;
+};
+
+}  // namespace detail
+
+/// dynamic_cast<T*> of a component (nullptr stays nullptr), without the runtime library's walk
+/// of the class tree and its name compares on every call: the answer depends only on the
+/// component's dynamic type (component classes use no virtual inheritance), so each thread
+/// remembers it, per target type, for every dynamic type it has met.
+template <class T>
+T* ComponentCast(const Component* c) {
+    using Target = std::remove_cv_t<T>;
+    static_assert(std::is_polymorphic_v<Target>);
+    if (!c)
+        return nullptr;
+    thread_local detail::CastCache cache;
+    const std::type_info* type = &typeid(*c);
+    std::ptrdiff_t offset = 0;
+    if (!cache.Find(type, offset)) {
+        const auto* cast = dynamic_cast<const Target*>(c);
+        offset = cast ? reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(c)
+                      : detail::CastCache::FAILS;
+        cache.Insert(type, offset);
+    }
+    if (offset == detail::CastCache::FAILS)
+        return nullptr;
+    return reinterpret_cast<Target*>(const_cast<char*>(reinterpret_cast<const char*>(c) + offset));
+}
 
 }  // namespace platform
 

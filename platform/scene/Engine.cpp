@@ -258,7 +258,7 @@ void Engine::ProcessDestroys() {
 void Engine::DestroyComponentNow(Component* c) {
     if (c->destroyed_)
         return;
-    if (dynamic_cast<Transform*>(c))
+    if (ComponentCast<Transform>(c))
         return;  // a transform goes with its object
     c->destroyPending_ = true;
     c->Deactivate();
@@ -351,7 +351,7 @@ void Destroy(GameObject* object, float delaySeconds) {
 void Destroy(Component* component, float delaySeconds) {
     if (!component || component->destroyPending_)
         return;
-    if (dynamic_cast<Transform*>(component))
+    if (ComponentCast<Transform>(component))
         return;
     Engine& e = Engine::Current();
     if (delaySeconds > 0.0f) {

@@ -128,6 +128,12 @@ class Engine final {
 
 template <class T>
 T* Engine::FindSystem() const {
+    // Asked for on every body and collider change: the type's own name first, which matches
+    // without comparing strings, then the full comparison.
+    const char* name = typeid(T).name();
+    for (auto& [type, sys] : systems_)
+        if (type.name() == name)
+            return static_cast<T*>(sys.get());
     for (auto& [type, sys] : systems_)
         if (type == std::type_index(typeid(T)))
             return static_cast<T*>(sys.get());
@@ -154,7 +160,7 @@ T* FindObjectOfType(bool includeInactive = false) {
             continue;
         if (!includeInactive && !c->gameObject()->activeInHierarchy())
             continue;
-        if (auto* t = dynamic_cast<T*>(c))
+        if (auto* t = ComponentCast<T>(c))
             return t;
     }
     return nullptr;
@@ -171,7 +177,7 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
             continue;
         if (!includeInactive && !c->gameObject()->activeInHierarchy())
             continue;
-        if (auto* t = dynamic_cast<T*>(c))
+        if (auto* t = ComponentCast<T>(c))
             out.push_back(t);
     }
     return out;

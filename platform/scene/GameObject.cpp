@@ -1,6 +1,9 @@
 #include "platform/scene/GameObject.h"
 
+#include <algorithm>
+#include <array>
 #include <cassert>
+#include <span>
 
 #include "platform/scene/Engine.h"
 #include "platform/scene/Transform.h"
@@ -42,7 +45,7 @@ GameObject* GameObject::Find(const std::string& objectName) {
     if (!Engine::HasCurrent())
         return nullptr;
     for (Component* c : Engine::Current().AllComponents()) {
-        auto* t = dynamic_cast<Transform*>(c);
+        auto* t = ComponentCast<Transform>(c);
         if (!t || t->IsDestroyed())
             continue;
         GameObject* g = t->gameObject();
@@ -107,23 +110,37 @@ void GameObject::HierarchyActivityChanged(bool wasActiveInHierarchy) {
 void GameObject::PropagateActivity(bool nowActive) {
     if (destroyPending_ && nowActive)
         return;
-    // Copy: callbacks may add components or children.
-    std::vector<Component*> comps;
-    comps.reserve(components_.size());
-    for (auto& c : components_)
-        comps.push_back(c.get());
-    for (Component* c : comps) {
+    // Callbacks may add components (at the end, where this walk does not reach: an object
+    // that is active wakes what is added to it at once) but never remove one before the end of
+    // the frame, so the first `count` stay where they are.
+    Engine& engine = Engine::Current();
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i].get();
         if (c->destroyed_)
             continue;
         if (nowActive) {
-            if (!Engine::Current().IsBuilding())
+            if (!engine.IsBuilding())
                 c->Activate();
         } else {
             c->Deactivate();
-            Engine::Current().scheduler().StopAll(c);
+            engine.scheduler().StopAll(c);
         }
     }
-    std::vector<Transform*> kids = transform_->children();
+    // Callbacks may also move children: walk the children there were, from a copy (on the
+    // stack for the few that objects usually have).
+    const std::vector<Transform*>& live = transform_->children();
+    constexpr std::size_t FEW = 8;
+    std::array<Transform*, FEW> few;
+    std::vector<Transform*> many;
+    std::span<Transform* const> kids;
+    if (live.size() <= FEW) {
+        std::copy(live.begin(), live.end(), few.begin());
+        kids = {few.data(), live.size()};
+    } else {
+        many = live;
+        kids = many;
+    }
     for (Transform* t : kids) {
         GameObject* child = t->gameObject();
         if (child->activeSelf_)

@@ -141,7 +141,7 @@ T* GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()))
+        if (auto* t = ComponentCast<T>(c.get()))
             return t;
     return nullptr;
 }
@@ -150,27 +150,26 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()))
+        if (auto* t = ComponentCast<T>(c.get()))
             out.push_back(t);
     return out;
 }
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    return dynamic_cast<T*>(FindInSubtree(
-        includeInactive, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }));
+    return ComponentCast<T>(FindInSubtree(
+        includeInactive, [](const Component* c) { return ComponentCast<T>(c) != nullptr; }));
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<Component*> found;
     FindAllInSubtree(
-        includeInactive, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; },
-        found);
+        includeInactive, [](const Component* c) { return ComponentCast<T>(c) != nullptr; }, found);
     std::vector<T*> out;
     out.reserve(found.size());
     for (Component* c : found)
-        out.push_back(dynamic_cast<T*>(c));
+        out.push_back(ComponentCast<T>(c));
     return out;
 }
 

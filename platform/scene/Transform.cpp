@@ -162,6 +162,37 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     gameObject()->HierarchyActivityChanged(wasActive);
 }
 
+void Transform::SetParentAndPose(Transform* newParent, glm::vec3 position, glm::quat rotation) {
+    const GameObject* g = gameObject();
+    const bool refused =
+        newParent == parent_ || newParent == this || (newParent && newParent->IsChildOf(this));
+    const bool staysAsActive =
+        g->activeInHierarchy() ==
+        (g->activeSelf() && (!newParent || newParent->gameObject()->activeInHierarchy()));
+    if (refused || !staysAsActive) {
+        // Nothing to save, or enable and disable moments that must see the kept world pose.
+        SetParent(newParent, true);
+        SetPosition(position);
+        SetRotation(rotation);
+        return;
+    }
+    // Only the scale of the old placement survives the move; it is carried over exactly as
+    // SetParent carries it. No moment runs: the activity stays as it was.
+    const glm::vec3 worldScale = lossyScale();
+    if (parent_)
+        parent_->RemoveChild(this);
+    parent_ = newParent;
+    if (parent_)
+        parent_->AddChild(this);
+    SetPosition(position);
+    SetRotation(rotation);
+    const glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3{1.0f};
+    auto safeDiv = [](float a, float b) { return b == 0.0f ? a : a / b; };
+    localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y),
+                   safeDiv(worldScale.z, ps.z)};
+    gameObject()->RefreshActiveInHierarchy();
+}
+
 Transform* Transform::root() {
     Transform* t = this;
     while (t->parent_)

@@ -99,6 +99,9 @@ class Transform : public Component {
     /// world position, rotation and scale are kept; otherwise the local values are. Making an
     /// object its own parent or its descendant's child is refused (nothing changes).
     void SetParent(Transform* parent, bool worldPositionStays = true);
+    /// The same as SetParent(parent, true) followed by SetPosition(position) and
+    /// SetRotation(rotation), without working out the world pose that those replace.
+    void SetParentAndPose(Transform* parent, glm::vec3 position, glm::quat rotation);
     /// The topmost ancestor (itself without a parent).
     Transform* root();
     /// The direct children, in sibling order (the order they draw and are walked in).

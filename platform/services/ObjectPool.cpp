@@ -32,6 +32,9 @@ struct State {
     std::unordered_map<std::uint64_t, Owner> owner;
     std::size_t ownerSweepAt = 64;
     Ref<GameObject> root;
+    // The pool PoolFor found last, and its template's name.
+    Pool* last = nullptr;
+    std::string lastName;
 };
 
 State& S() {
@@ -78,9 +81,15 @@ void SweepOwners() {
 }
 
 Pool& PoolFor(const Template& t) {
-    Pool& pool = S().pools[t.name];
+    State& s = S();
+    // Spawns come in runs of one template (a cut frees hundreds of balls): keep the last pool.
+    if (s.last && s.lastName == t.name)
+        return *s.last;
+    Pool& pool = s.pools[t.name];
     if (!pool.source)
         pool.source = t;
+    s.last = &pool;
+    s.lastName = t.name;
     return pool;
 }
 
@@ -118,20 +127,28 @@ void ObjectPool::Register(const Template& t, int preCreate) {
 
 GameObject* ObjectPool::Spawn(const Template& t, glm::vec3 position, glm::quat rotation,
                               Transform* parent) {
+    return Spawn(t, position, rotation, parent, {});
+}
+
+GameObject* ObjectPool::Spawn(const Template& t, glm::vec3 position, glm::quat rotation,
+                              Transform* parent, const std::function<void(GameObject&)>& prepare) {
     if (!t)
         return nullptr;
     Pool& pool = PoolFor(t);
     while (!pool.idle.empty() && Gone(pool.idle.back()))
         pool.idle.pop_back();
-    if (pool.idle.empty())
-        return Build(pool, position, rotation, parent);
+    if (pool.idle.empty()) {
+        GameObject* made = Build(pool, position, rotation, parent);
+        if (made && prepare)
+            prepare(*made);
+        return made;
+    }
     GameObject* object = pool.idle.back().get();
     pool.idle.pop_back();
     S().owner[object->GetInstanceID()].idle = false;
-    Transform* tr = object->transform();
-    tr->SetParent(parent, true);
-    tr->SetPosition(position);
-    tr->SetRotation(rotation);
+    object->transform()->SetParentAndPose(parent, position, rotation);
+    if (prepare)
+        prepare(*object);
     object->SetActive(true);
     return object;
 }
@@ -183,6 +200,8 @@ int ObjectPool::InstanceCount(const std::string& templateName) {
 void ObjectPool::ResetForTests() {
     State& s = S();
     s.pools.clear();
+    s.last = nullptr;
+    s.lastName.clear();
     s.owner.clear();
     s.ownerSweepAt = 64;
     s.root.reset();

@@ -6,6 +6,7 @@
 // Idle instances wait, inactive, under one object that survives scene loads.
 // Main thread only.
 
+#include <functional>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
@@ -29,6 +30,11 @@ class ObjectPool final {
     static GameObject* Spawn(const Template& t, glm::vec3 position,
                              glm::quat rotation = glm::quat(1, 0, 0, 0),
                              Transform* parent = nullptr);
+    /// The same, with `prepare` called on the instance once it is placed: an idle one before it
+    /// becomes active, so that what `prepare` sets is what its OnEnable sees; a new one, which
+    /// Instantiate wakes at once, just after.
+    static GameObject* Spawn(const Template& t, glm::vec3 position, glm::quat rotation,
+                             Transform* parent, const std::function<void(GameObject&)>& prepare);
     /// The same for a template registered under this name (nullptr when unknown).
     static GameObject* Spawn(const std::string& templateName, glm::vec3 position,
                              glm::quat rotation = glm::quat(1, 0, 0, 0),

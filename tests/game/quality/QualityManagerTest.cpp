@@ -241,6 +241,19 @@ TEST_F(QualityManagerTest, ASecondCopyDestroysItself) {
     EXPECT_EQ(QualityManager::Instance(), first);
 }
 
+TEST_F(QualityManagerTest, TheInstanceIsFoundOnlyWhileOneIsLoaded) {
+    EXPECT_EQ(QualityManager::Instance(), nullptr);
+    EXPECT_EQ(QualityManager::Instance(), nullptr) << "a miss stays a miss";
+    QualityManager* first = Make(false);
+    EXPECT_EQ(QualityManager::Instance(), first);
+    platform::Destroy(first->gameObject());
+    EXPECT_EQ(QualityManager::Instance(), nullptr) << "one going away is not found";
+    engine_.Step(0.016f);
+    EXPECT_EQ(QualityManager::Instance(), nullptr);
+    QualityManager* second = Make(false);
+    EXPECT_EQ(QualityManager::Instance(), second) << "a later one is found";
+}
+
 }  // namespace
 
 namespace {

@@ -181,6 +181,38 @@ TEST_F(SceneTest, SceneLoadKeepsSurvivorsAndBuildsAtTheEndOfTheFrame) {
     EXPECT_FALSE(SceneManager::HasPendingLoad());
 }
 
+// A second polymorphic base placed first, so that the component part does not start at the
+// object's address.
+struct Listener {
+    virtual ~Listener() = default;
+    int heard = 0;
+};
+struct Speaker : Behaviour {};
+struct LoudSpeaker final : Listener, Speaker {};
+struct Quiet final : Component {};
+
+TEST_F(SceneTest, ComponentCastAgreesWithDynamicCast) {
+    GameObject* g = GameObject::Create("g");
+    std::vector<Component*> components = {g->transform(), g->AddComponent<Speaker>(),
+                                          g->AddComponent<LoudSpeaker>(), g->AddComponent<Quiet>(),
+                                          g->AddComponent<Host>()};
+    // Twice: the first answer is worked out, the second remembered.
+    for (int pass = 0; pass < 2; ++pass)
+        for (Component* c : components) {
+            EXPECT_EQ(ComponentCast<Transform>(c), dynamic_cast<Transform*>(c));
+            EXPECT_EQ(ComponentCast<Behaviour>(c), dynamic_cast<Behaviour*>(c));
+            EXPECT_EQ(ComponentCast<Speaker>(c), dynamic_cast<Speaker*>(c));
+            EXPECT_EQ(ComponentCast<LoudSpeaker>(c), dynamic_cast<LoudSpeaker*>(c));
+            EXPECT_EQ(ComponentCast<const Quiet>(c), dynamic_cast<const Quiet*>(c));
+        }
+    auto* loud = g->GetComponent<LoudSpeaker>();
+    ASSERT_NE(loud, nullptr);
+    EXPECT_NE(static_cast<void*>(loud), static_cast<void*>(static_cast<Component*>(loud)));
+    EXPECT_EQ(g->GetComponent<Speaker>(), components[1]);
+    EXPECT_EQ(g->GetComponents<Speaker>().size(), 2u);
+    EXPECT_EQ(ComponentCast<Speaker>(static_cast<Component*>(nullptr)), nullptr);
+}
+
 TEST_F(SceneTest, TemplatesByNameAndTextAssets) {
     Resources::RegisterTemplate(
         "Thing", [](Transform* parent) { return GameObject::Create("Thing", parent); });

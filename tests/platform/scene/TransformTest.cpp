@@ -60,6 +60,52 @@ TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalValues) {
     }
 }
 
+TEST_F(TransformTest, MoveAndPlaceInOneStepMatchesTheThreeSteps) {
+    // Scaled and turned parents on both sides, an inactive object (as pooled ones wait) and an
+    // active one, a move to the root and a refused move into its own child.
+    auto* from = GameObject::Create("from")->transform();
+    from->SetLocalPosition({1.5f, -2.0f, 0.25f});
+    from->SetLocalRotation(Rotation::Euler(10, 20, 33));
+    from->SetLocalScale({0.5f, 3.0f, 1.25f});
+    auto* to = GameObject::Create("to")->transform();
+    to->SetLocalPosition({-7.0f, 4.0f, 1.0f});
+    to->SetLocalRotation(Rotation::Euler(0, 0, -71));
+    to->SetLocalScale({2.0f, 0.0f, 1.5f});
+    struct Case {
+        Transform* parent;
+        bool active;
+        bool ownChild;
+    };
+    for (Case c : {Case{to, false, false}, Case{to, true, false}, Case{nullptr, false, false},
+                   Case{nullptr, true, false}, Case{nullptr, true, true}}) {
+        Transform* made[2];
+        for (Transform*& t : made) {
+            GameObject* g = GameObject::Create("ball", from);
+            g->transform()->SetLocalPosition({0.3f, 0.7f, -0.1f});
+            g->transform()->SetLocalScale({1.1f, 0.9f, 1.0f});
+            g->SetActive(c.active);
+            t = g->transform();
+        }
+        const glm::vec3 at{3.25f, -1.5f, 0.1f};
+        const glm::quat turn = Rotation::AngleAxis(123.0f, {0, 0, 1});
+        Transform* parents[2] = {c.parent, c.parent};
+        if (c.ownChild)
+            for (int k = 0; k < 2; ++k)
+                parents[k] = GameObject::Create("child", made[k])->transform();
+        made[0]->SetParent(parents[0], true);
+        made[0]->SetPosition(at);
+        made[0]->SetRotation(turn);
+        made[1]->SetParentAndPose(parents[1], at, turn);
+        // Exactly the same numbers, not nearly.
+        EXPECT_EQ(made[0]->parent() == parents[0], made[1]->parent() == parents[1]);
+        EXPECT_EQ(made[0]->localPosition(), made[1]->localPosition());
+        EXPECT_EQ(made[0]->localRotation(), made[1]->localRotation());
+        EXPECT_EQ(made[0]->localScale(), made[1]->localScale());
+        EXPECT_EQ(made[0]->gameObject()->activeInHierarchy(),
+                  made[1]->gameObject()->activeInHierarchy());
+    }
+}
+
 TEST_F(TransformTest, LookRotationAndEulerConventions) {
     struct Case {
         glm::vec3 forward, up;

@@ -16,9 +16,16 @@ class Counter final : public Behaviour {
     static inline int awakes = 0;
     int enables = 0;
 
+    /// Whether the last OnEnable found the object marked by a preparation.
+    bool preparedWhenEnabled = false;
+    bool prepared = false;
+
   protected:
     void Awake() override { ++awakes; }
-    void OnEnable() override { ++enables; }
+    void OnEnable() override {
+        ++enables;
+        preparedWhenEnabled = prepared;
+    }
 };
 
 class ObjectPoolTest : public ::testing::Test {
@@ -32,6 +39,30 @@ class ObjectPoolTest : public ::testing::Test {
                       return g;
                   }};
 };
+
+TEST_F(ObjectPoolTest, APreparationComesBeforeAReusedInstanceWakesAndAfterANewOne) {
+    ObjectPool::Register(ball, 1);
+    struct Seen {
+        bool active;
+        glm::vec3 at;
+    };
+    std::vector<Seen> seen;
+    const auto prepare = [&seen](GameObject& g) {
+        seen.push_back({g.activeSelf(), g.transform()->position()});
+        g.GetComponent<Counter>()->prepared = true;
+    };
+    GameObject* reused =
+        ObjectPool::Spawn(ball, {1, 2, 3}, glm::quat(1, 0, 0, 0), nullptr, prepare);
+    GameObject* made = ObjectPool::Spawn(ball, {4, 5, 6}, glm::quat(1, 0, 0, 0), nullptr, prepare);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_FALSE(seen[0].active) << "the idle one is prepared before it wakes";
+    EXPECT_EQ(seen[0].at, glm::vec3(1, 2, 3)) << "and after it is placed";
+    EXPECT_TRUE(reused->GetComponent<Counter>()->preparedWhenEnabled);
+    EXPECT_TRUE(seen[1].active) << "a new one wakes inside Instantiate";
+    EXPECT_EQ(seen[1].at, glm::vec3(4, 5, 6));
+    EXPECT_FALSE(made->GetComponent<Counter>()->preparedWhenEnabled);
+    EXPECT_TRUE(made->activeInHierarchy() && reused->activeInHierarchy());
+}
 
 TEST_F(ObjectPoolTest, DespawnedInstancesAreReusedBeforeNewOnesAreBuilt) {
     ObjectPool::Register(ball, 2);
