@@ -213,7 +213,7 @@ void DrawList::PopClip() {
 glm::vec2 DrawList::MeasureText(std::string_view text, const TextStyle& style, float maxWidth) {
     TextStyle s = style;
     s.wrap = false;
-    return render_detail::LayoutText(text, s, Rect{0, 0, maxWidth, 0}, 1.0f, maxWidth).size;
+    return render_detail::MeasureLayout(text, s, 1.0f, maxWidth);
 }
 
 }  // namespace platform
