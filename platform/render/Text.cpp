@@ -112,20 +112,18 @@ void CloseFace(FontState& state, Face& face) {
         TTF_CloseFont(face.font);
 }
 
-// Closes the least recently laid-out faces, never one of this frame or the one before (so that
-// a frame whose text needs more than the budget does not close and reopen the same faces frame
-// after frame), until the pages and `incoming` more bytes fit and no more than FACE_LIMIT faces
-// are open.
+// Closes the least recently laid-out faces, never one of this frame, until the pages and
+// `incoming` more bytes fit and no more than FACE_LIMIT faces are open.
 void KeepWithinBudget(std::size_t incoming = 0) {
     auto& state = State();
-    const std::int64_t recent = Time::frameCount() - 1;
+    const std::int64_t frame = Time::frameCount();
     for (;;) {
         const bool tooManyFaces = state.faces.size() > FACE_LIMIT;
         if (!tooManyFaces && state.pageBytes + incoming <= PAGE_BUDGET_BYTES)
             return;
         auto oldest = state.faces.end();
         for (auto it = state.faces.begin(); it != state.faces.end(); ++it)
-            if (it->second->lastFrame < recent && (tooManyFaces || !it->second->pages.empty()) &&
+            if (it->second->lastFrame < frame && (tooManyFaces || !it->second->pages.empty()) &&
                 (oldest == state.faces.end() || it->second->lastFrame < oldest->second->lastFrame))
                 oldest = it;
         if (oldest == state.faces.end())
