@@ -29,9 +29,12 @@ namespace {
 constexpr int MUSIC_CHANNEL = 0;
 constexpr int MUSIC_FADE_IN_MS = 250;
 
+// A clip already in the device's format is played from its own samples; any other is converted
+// into `pcm`. Either way Mix_QuickLoad_RAW only points at the bytes, so the chunk holds its clip
+// until the chunk is dropped.
 struct Chunk {
-    std::weak_ptr<const AudioClip> clip;
-    std::vector<Uint8> pcm;  // owned here: Mix_QuickLoad_RAW only points at it
+    AudioClipPtr clip;
+    std::vector<Uint8> pcm;
     Mix_Chunk* chunk = nullptr;
 };
 
@@ -155,7 +158,7 @@ void SweepChunks() {
     State& s = S();
     std::erase_if(s.chunks, [](auto& entry) {
         Chunk& c = *entry.second;
-        if (!c.clip.expired() || ChunkIsPlaying(c.chunk))
+        if (c.clip.use_count() > 1 || ChunkIsPlaying(c.chunk))
             return false;
         FreeChunk(c);
         return true;
@@ -179,10 +182,13 @@ Mix_Chunk* ChunkFor(const AudioClipPtr& clip) {
     entry->clip = clip;
     const auto bytes = std::as_bytes(clip->data());
     const int srcLen = static_cast<int>(bytes.size());
-    entry->pcm.resize(static_cast<std::size_t>(srcLen) * static_cast<std::size_t>(cvt.len_mult));
-    std::memcpy(entry->pcm.data(), bytes.data(), bytes.size());
+    // The mixer only reads the bytes it is given.
+    auto* pcm = const_cast<Uint8*>(reinterpret_cast<const Uint8*>(bytes.data()));
     int len = srcLen;
     if (cvt.needed) {
+        entry->pcm.resize(static_cast<std::size_t>(srcLen) *
+                          static_cast<std::size_t>(cvt.len_mult));
+        std::memcpy(entry->pcm.data(), bytes.data(), bytes.size());
         cvt.buf = entry->pcm.data();
         cvt.len = srcLen;
         if (SDL_ConvertAudio(&cvt) != 0) {
@@ -190,9 +196,10 @@ Mix_Chunk* ChunkFor(const AudioClipPtr& clip) {
             return nullptr;
         }
         len = cvt.len_cvt;
+        entry->pcm.resize(static_cast<std::size_t>(len));
+        pcm = entry->pcm.data();
     }
-    entry->pcm.resize(static_cast<std::size_t>(len));
-    entry->chunk = Mix_QuickLoad_RAW(entry->pcm.data(), static_cast<Uint32>(len));
+    entry->chunk = Mix_QuickLoad_RAW(pcm, static_cast<Uint32>(len));
     if (!entry->chunk) {
         Log::WarningF("Audio: cannot load clip '{}': {}", clip->name(), Mix_GetError());
         return nullptr;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <list>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/render/RenderTexture.h"
 #include "platform/time/Time.h"
@@ -90,6 +91,12 @@ namespace {
 Device g_device;
 std::atomic<std::uint64_t> g_nextTextureId{1};
 Batch g_batch;
+
+// Pictures whose pixels only the current GPU device holds.
+std::unordered_set<SurfaceTexture*>& DeviceOnly() {
+    static auto* set = new std::unordered_set<SurfaceTexture*>();
+    return *set;
+}
 }  // namespace
 
 Device& CurrentDevice() {
@@ -101,6 +108,10 @@ bool HasDevice() {
 
 void DestroyDeviceRenderer() {
     ClearTintCache();
+    // Pictures that only this device holds come back into memory, one at a time so that the
+    // copies never double up.
+    while (!DeviceOnly().empty())
+        (*DeviceOnly().begin())->ReadBack();
     if (g_device.renderer)
         SDL_DestroyRenderer(g_device.renderer);
     g_device.renderer = nullptr;
@@ -125,41 +136,84 @@ SurfaceTexture::SurfaceTexture(SDL_Surface* surface) : id_(NextTextureId()) {
     if (!surface)
         surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
     surface_ = surface;
+    if (surface_) {
+        width_ = surface_->w;
+        height_ = surface_->h;
+    }
 }
 
 SurfaceTexture::~SurfaceTexture() {
+    if (!surface_)
+        DeviceOnly().erase(this);
     if (native_ && nativeGeneration_ == g_device.generation && g_device.renderer)
         SDL_DestroyTexture(native_);
     SDL_FreeSurface(surface_);
 }
 
-int SurfaceTexture::width() const {
-    return surface_->w;
-}
-int SurfaceTexture::height() const {
-    return surface_->h;
+void SurfaceTexture::Write(SDL_Surface* pixels, const SDL_Rect& rect) {
+    if (surface_) {
+        SDL_Rect dst = rect;
+        SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(pixels, nullptr, surface_, &dst);
+        dirty_ = true;
+    } else if (native_ && nativeGeneration_ == g_device.generation && g_device.renderer) {
+        SDL_UpdateTexture(native_, &rect, pixels->pixels, pixels->pitch);
+    }
 }
 
 SDL_Texture* SurfaceTexture::Native() {
     if (!g_device.renderer)
         return nullptr;
     if (native_ && nativeGeneration_ == g_device.generation) {
-        if (dirty_) {
+        if (dirty_ && surface_) {
             SDL_UpdateTexture(native_, nullptr, surface_->pixels, surface_->pitch);
             dirty_ = false;
         }
         return native_;
     }
+    if (!surface_)
+        return nullptr;  // its pixels went with a device that is gone
     native_ = SDL_CreateTexture(g_device.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                SDL_TEXTUREACCESS_STATIC, surface_->w, surface_->h);
+                                SDL_TEXTUREACCESS_STATIC, width_, height_);
     nativeGeneration_ = g_device.generation;
     dirty_ = false;
     if (native_) {
         SDL_UpdateTexture(native_, nullptr, surface_->pixels, surface_->pitch);
         SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(native_, SDL_ScaleModeLinear);
+        if (!g_device.software) {
+            SDL_FreeSurface(surface_);
+            surface_ = nullptr;
+            DeviceOnly().insert(this);
+        }
     }
     return native_;
+}
+
+void SurfaceTexture::ReadBack() {
+    if (surface_)
+        return;
+    DeviceOnly().erase(this);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = g_device.renderer;
+    if (!surface_ || !native_ || nativeGeneration_ != g_device.generation || !r)
+        return;
+    // Drawn unblended into a cleared target of its own size, texel for texel, and read.
+    if (SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888,
+                                                SDL_TEXTUREACCESS_TARGET, width_, height_)) {
+        SDL_Texture* previous = SDL_GetRenderTarget(r);
+        SDL_SetRenderTarget(r, target);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+        SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(r, native_, nullptr, nullptr);
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, surface_->pixels,
+                             surface_->pitch);
+        SDL_SetRenderTarget(r, previous);
+        SDL_DestroyTexture(target);
+    }
+    SDL_DestroyTexture(native_);
+    native_ = nullptr;
 }
 
 SDL_Texture* NativeOf(const Texture* texture) {
@@ -446,6 +500,8 @@ SurfaceTexture* TintedCopy(const Texture* texture, Rect uv, int w, int h, Color 
     ++g_newThisFrame;
 
     const SDL_Surface* src = source->surface();
+    if (!src)
+        return nullptr;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out)
         return nullptr;

@@ -11,6 +11,7 @@
 
 #include "platform/render/Draw.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -37,28 +38,36 @@ bool HasDevice();
 /// Replaces the device's renderer: old device textures are forgotten (SDL frees them with it).
 void DestroyDeviceRenderer();
 
-/// A picture held as straight-alpha ARGB8888 pixels in memory, uploaded to the device on use.
+/// A picture of straight-alpha ARGB8888 pixels, uploaded to the device on first use. On a GPU
+/// device the pixels live in the driver's texture once uploaded, so the memory copy is let go
+/// then (the software renderer keeps it: its pre-tinted copies are made from it). Should the
+/// device be replaced, the pixels are read back from the old device first.
 class SurfaceTexture final : public Texture {
   public:
     /// Takes ownership of `surface`, converting it to ARGB8888 when needed.
     explicit SurfaceTexture(SDL_Surface* surface);
     ~SurfaceTexture() override;
 
-    int width() const override;
-    int height() const override;
+    int width() const override { return width_; }
+    int height() const override { return height_; }
     std::uint64_t id() const override { return id_; }
 
-    SDL_Surface* surface() const { return surface_; }
-    /// After the pixels changed: the next use uploads them again.
-    void MarkDirty() { dirty_ = true; }
+    /// The pixels in memory, or null once a GPU device holds them alone.
+    const SDL_Surface* surface() const { return surface_; }
+    /// Copies ARGB8888 pixels (blend mode none) into `rect` of the picture, in memory or
+    /// straight into the device texture when that holds the pixels alone.
+    void Write(SDL_Surface* pixels, const SDL_Rect& rect);
     /// The device copy, created or refreshed on demand; null without a device.
     SDL_Texture* Native();
+    /// Reads a GPU-only picture back into memory before its device goes away.
+    void ReadBack();
 
   private:
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* native_ = nullptr;
     std::uint64_t nativeGeneration_ = 0;
     std::uint64_t id_;
+    int width_ = 1, height_ = 1;
     bool dirty_ = false;
 };
 

@@ -254,8 +254,7 @@ glm::vec2 DrawList::MeasureText(std::string_view text, const TextStyle& style, f
         return it->second;
     TextStyle s = style;
     s.wrap = false;
-    const glm::vec2 size =
-        render_detail::LayoutText(text, s, Rect{0, 0, maxWidth, 0}, 1.0f, maxWidth).size;
+    const glm::vec2 size = render_detail::MeasureLayout(text, s, 1.0f, maxWidth);
     if (memo.size() >= MEASURE_MEMO_MAX)
         memo.clear();
     memo.emplace(std::move(key), size);

@@ -37,11 +37,21 @@ constexpr int PAGE_SIZE = 512;
 constexpr int FIRST_PAGE_MIN = 64;
 constexpr std::size_t PAGE_BUDGET_BYTES = 4u << 20;
 
+// Open faces beyond this many are closed, the least recently laid out first.
+constexpr std::size_t FACE_LIMIT = 64;
+
+// A glyph's metrics are read when it is first laid out; its picture is rasterised into the
+// face's pages only when the face is first drawn, so measuring text (a label that fits itself to
+// its box is measured at several sizes) costs no atlas space. The pictures go into the pages in
+// the order the glyphs were first laid out.
 struct Glyph {
+    Uint32 ch = 0;  // the code point rendered: '?' for one the font lacks
     int page = -1;
     SDL_Rect cell{0, 0, 0, 0};
     int offsetX = 0;
     int advance = 0;
+    bool hasInk = false;    // not blank: it has a picture to draw
+    bool pictured = false;  // its picture has been put into a page (or failed to be)
 };
 
 struct Page {
@@ -59,6 +69,7 @@ struct Face {
     int size = 0;
     int ascent = 0, descent = 0, lineSkip = 0, outline = 0;
     std::unordered_map<char32_t, Glyph> glyphs;
+    std::vector<Glyph*> unpictured;  // laid out, not yet rasterised, in that order
     std::vector<Page> pages;
     std::int64_t lastFrame = 0;  // the frame it was last laid out in
 };
@@ -101,15 +112,18 @@ void CloseFace(FontState& state, Face& face) {
         TTF_CloseFont(face.font);
 }
 
-// Closes the least recently drawn faces, never one of this frame, until the pages and
-// `incoming` more bytes fit.
+// Closes the least recently laid-out faces, never one of this frame, until the pages and
+// `incoming` more bytes fit and no more than FACE_LIMIT faces are open.
 void KeepWithinBudget(std::size_t incoming = 0) {
     auto& state = State();
     const std::int64_t frame = Time::frameCount();
-    while (state.pageBytes + incoming > PAGE_BUDGET_BYTES) {
+    for (;;) {
+        const bool tooManyFaces = state.faces.size() > FACE_LIMIT;
+        if (!tooManyFaces && state.pageBytes + incoming <= PAGE_BUDGET_BYTES)
+            return;
         auto oldest = state.faces.end();
         for (auto it = state.faces.begin(); it != state.faces.end(); ++it)
-            if (it->second->lastFrame < frame && !it->second->pages.empty() &&
+            if (it->second->lastFrame < frame && (tooManyFaces || !it->second->pages.empty()) &&
                 (oldest == state.faces.end() || it->second->lastFrame < oldest->second->lastFrame))
                 oldest = it;
         if (oldest == state.faces.end())
@@ -153,62 +167,77 @@ Face* GetFace(bool bold, int size, int outline) {
     return raw;
 }
 
-const Glyph& GetGlyph(Face& face, char32_t cp) {
+Glyph& GetGlyph(Face& face, char32_t cp) {
     if (auto it = face.glyphs.find(cp); it != face.glyphs.end())
         return it->second;
     Glyph g;
-    Uint32 ch = static_cast<Uint32>(cp);
-    if (!TTF_GlyphIsProvided32(face.font, ch))
-        ch = '?';
+    g.ch = static_cast<Uint32>(cp);
+    if (!TTF_GlyphIsProvided32(face.font, g.ch))
+        g.ch = '?';
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    TTF_GlyphMetrics32(face.font, ch, &minx, &maxx, &miny, &maxy, &advance);
+    TTF_GlyphMetrics32(face.font, g.ch, &minx, &maxx, &miny, &maxy, &advance);
     g.advance = advance;
     // An outline face's cell has the outline on every side and its ascent counts it twice.
     g.offsetX = std::min(0, minx) - face.outline;
-    if (cp != U' ' && cp != U'\t' && maxx > minx) {
-        SDL_Surface* s = TTF_RenderGlyph32_Blended(face.font, ch, SDL_Color{255, 255, 255, 255});
-        if (s) {
-            SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(s);
-            if (argb) {
-                if (face.pages.empty() ||
-                    face.pages.back().shelfX + argb->w + 1 > face.pages.back().texture->width())
-                    if (!face.pages.empty()) {
-                        Page& p = face.pages.back();
-                        p.shelfX = 0;
-                        p.shelfY += p.shelfHeight + 1;
-                        p.shelfHeight = 0;
-                    }
-                if (face.pages.empty() ||
-                    face.pages.back().shelfY + argb->h + 1 > face.pages.back().texture->height()) {
-                    // A face's first page holds a few dozen glyphs (most labels need no more);
-                    // later pages are full size.
-                    const int first = static_cast<int>(std::bit_ceil(static_cast<unsigned>(
-                        std::clamp(face.size * 6, FIRST_PAGE_MIN, PAGE_SIZE))));
-                    const int side = std::max(
-                        {face.pages.empty() ? first : PAGE_SIZE, argb->w + 2, argb->h + 2});
-                    KeepWithinBudget(static_cast<std::size_t>(side) *
-                                     static_cast<std::size_t>(side) * 4u);
-                    SDL_Surface* sheet =
-                        SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
-                    SDL_FillRect(sheet, nullptr, 0x00ffffffu);
-                    face.pages.push_back({std::make_unique<SurfaceTexture>(sheet), 0, 0, 0});
-                    State().pageBytes += PageBytes(face.pages.back());
-                }
-                Page& p = face.pages.back();
-                SDL_Rect dst{p.shelfX, p.shelfY, argb->w, argb->h};
-                SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE);
-                SDL_BlitSurface(argb, nullptr, p.texture->surface(), &dst);
-                p.texture->MarkDirty();
-                p.shelfX += argb->w + 1;
-                p.shelfHeight = std::max(p.shelfHeight, argb->h);
-                g.page = static_cast<int>(face.pages.size()) - 1;
-                g.cell = dst;
-                SDL_FreeSurface(argb);
-            }
+    g.hasInk = cp != U' ' && cp != U'\t' && maxx > minx;
+    g.pictured = !g.hasInk;
+    Glyph& placed = face.glyphs.emplace(cp, g).first->second;
+    if (!placed.pictured)
+        face.unpictured.push_back(&placed);
+    return placed;
+}
+
+// Rasterises one glyph into the face's pages.
+void Rasterise(Face& face, Glyph& g) {
+    g.pictured = true;
+    SDL_Surface* s = TTF_RenderGlyph32_Blended(face.font, g.ch, SDL_Color{255, 255, 255, 255});
+    if (!s)
+        return;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    if (!argb)
+        return;
+    if (face.pages.empty() ||
+        face.pages.back().shelfX + argb->w + 1 > face.pages.back().texture->width())
+        if (!face.pages.empty()) {
+            Page& p = face.pages.back();
+            p.shelfX = 0;
+            p.shelfY += p.shelfHeight + 1;
+            p.shelfHeight = 0;
         }
+    if (face.pages.empty() ||
+        face.pages.back().shelfY + argb->h + 1 > face.pages.back().texture->height()) {
+        // A face's first page holds a few dozen glyphs (most labels need no more); later pages
+        // are full size.
+        const int first = static_cast<int>(std::bit_ceil(
+            static_cast<unsigned>(std::clamp(face.size * 6, FIRST_PAGE_MIN, PAGE_SIZE))));
+        const int side =
+            std::max({face.pages.empty() ? first : PAGE_SIZE, argb->w + 2, argb->h + 2});
+        KeepWithinBudget(static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4u);
+        SDL_Surface* sheet =
+            SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(sheet, nullptr, 0x00ffffffu);
+        face.pages.push_back({std::make_unique<SurfaceTexture>(sheet), 0, 0, 0});
+        State().pageBytes += PageBytes(face.pages.back());
     }
-    return face.glyphs.emplace(cp, g).first->second;
+    Page& p = face.pages.back();
+    SDL_Rect dst{p.shelfX, p.shelfY, argb->w, argb->h};
+    p.texture->Write(argb, dst);
+    p.shelfX += argb->w + 1;
+    p.shelfHeight = std::max(p.shelfHeight, argb->h);
+    g.page = static_cast<int>(face.pages.size()) - 1;
+    g.cell = dst;
+    SDL_FreeSurface(argb);
+}
+
+// Gives a glyph about to be drawn its picture, after those of every glyph of its face laid out
+// before it.
+void Picture(Face& face, Glyph& g) {
+    if (g.pictured)
+        return;
+    for (Glyph* pending : face.unpictured)
+        Rasterise(face, *pending);
+    face.unpictured.clear();
 }
 
 // ---- tags and UTF-8 -------------------------------------------------------------------------
@@ -308,7 +337,7 @@ std::vector<Char> Parse(std::string_view text, const TextStyle& style) {
 
 struct Placed {
     Face* face;
-    const Glyph* glyph;
+    Glyph* glyph;
     char32_t cp;
     Color color;
     int size;
@@ -365,12 +394,13 @@ std::size_t Fonts::CachedPageBytes() {
     return State().pageBytes;
 }
 
-namespace render_detail {
+namespace {
 
-TextLayout LayoutText(std::string_view text, const TextStyle& style, Rect rect, float pixelScale,
-                      float wrapWidth) {
+// Lays the text out; the glyph quads (and the glyphs' pictures) only when `withQuads`.
+render_detail::TextLayout Layout(std::string_view text, const TextStyle& style, Rect rect,
+                                 float pixelScale, float wrapWidth, bool withQuads) {
     KeepWithinBudget();
-    TextLayout result;
+    render_detail::TextLayout result;
     pixelScale = RasterScale(std::clamp(pixelScale, 0.05f, 16.0f));
     const std::vector<Char> chars = Parse(text, style);
     float maxWidth = wrapWidth > 0 ? wrapWidth : (style.wrap ? rect.width : 0.0f);
@@ -397,7 +427,7 @@ TextLayout LayoutText(std::string_view text, const TextStyle& style, Rect rect, 
         Face* face = GetFace(style.bold, px, 0);
         if (!face)
             return result;
-        const Glyph& g = GetGlyph(*face, c.cp);
+        Glyph& g = GetGlyph(*face, c.cp);
         Line* line = &lines.back();
         if (previous && previousFace == face)
             pen += static_cast<float>(TTF_GetFontKerningSizeGlyphs32(
@@ -453,6 +483,8 @@ TextLayout LayoutText(std::string_view text, const TextStyle& style, Rect rect, 
         blockHeight += static_cast<float>(line.lineSkip) * style.lineSpacing;
     }
     result.size = {blockWidth / pixelScale, blockHeight / pixelScale};
+    if (!withQuads)
+        return result;
 
     const int column = static_cast<int>(style.align) % 3;
     const int row = static_cast<int>(style.align) / 3;
@@ -466,14 +498,15 @@ TextLayout LayoutText(std::string_view text, const TextStyle& style, Rect rect, 
             : 0;
     const float shadow = style.effectDistance * pixelScale;
 
-    std::vector<GlyphQuad> effectQuads, mainQuads;
+    std::vector<render_detail::GlyphQuad> effectQuads, mainQuads;
     for (const Line& line : lines) {
         const float baseline = top - static_cast<float>(line.ascent);
         const float x0 = column == 0   ? rect.x * pixelScale
                          : column == 1 ? rect.center().x * pixelScale - line.width * 0.5f
                                        : rect.xMax() * pixelScale - line.width;
-        auto emit = [&](std::vector<GlyphQuad>& out, Face& face, const Glyph& g, float penX,
-                        float dx, float dy, Color color) {
+        auto emit = [&](std::vector<render_detail::GlyphQuad>& out, Face& face, Glyph& g,
+                        float penX, float dx, float dy, Color color) {
+            Picture(face, g);
             if (g.page < 0)
                 return;
             const SurfaceTexture& atlas = *face.pages[static_cast<std::size_t>(g.page)].texture;
@@ -498,7 +531,7 @@ TextLayout LayoutText(std::string_view text, const TextStyle& style, Rect rect, 
                 emit(effectQuads, *p.face, *p.glyph, p.x, shadow, -shadow, effect);
             } else if (style.effect == TextEffect::Outline) {
                 if (Face* of = GetFace(style.bold, p.size, outlinePx)) {
-                    const Glyph& og = GetGlyph(*of, p.cp);
+                    Glyph& og = GetGlyph(*of, p.cp);
                     emit(effectQuads, *of, og, p.x, 0, 0, effect);
                 }
             }
@@ -508,6 +541,20 @@ TextLayout LayoutText(std::string_view text, const TextStyle& style, Rect rect, 
     result.quads = std::move(effectQuads);
     result.quads.insert(result.quads.end(), mainQuads.begin(), mainQuads.end());
     return result;
+}
+
+}  // namespace
+
+namespace render_detail {
+
+TextLayout LayoutText(std::string_view text, const TextStyle& style, Rect rect, float pixelScale,
+                      float wrapWidth) {
+    return Layout(text, style, rect, pixelScale, wrapWidth, true);
+}
+
+glm::vec2 MeasureLayout(std::string_view text, const TextStyle& style, float pixelScale,
+                        float wrapWidth) {
+    return Layout(text, style, Rect{0, 0, wrapWidth, 0}, pixelScale, wrapWidth, false).size;
 }
 
 }  // namespace render_detail

@@ -26,5 +26,9 @@ struct TextLayout {
 /// the size they will be seen and stay crisp under scale tweens.
 TextLayout LayoutText(std::string_view text, const TextStyle& style, Rect rect,
                       float pixelScale = 1.0f, float wrapWidth = 0.0f);
+/// The extent LayoutText gives the same text on one unwrapped line (or wrapped at `wrapWidth`
+/// > 0), found from the glyphs' metrics alone: nothing is rasterised.
+glm::vec2 MeasureLayout(std::string_view text, const TextStyle& style, float pixelScale = 1.0f,
+                        float wrapWidth = 0.0f);
 
 }  // namespace platform::render_detail

@@ -136,5 +136,26 @@ TEST(MeasureText, RemembersEachStyleApart) {
     }
 }
 
+// A label that fits itself to its box is measured at many sizes each frame: the measuring fills no
+// glyph atlas, and drawing afterwards still shows the text where the measure said it would be.
+TEST_F(DrawListTest, MeasuringFillsNoAtlasAndDrawingStillShows) {
+    Fonts::ClearCache();
+    TextStyle style;
+    for (int size = 8; size <= 120; ++size) {
+        style.size = static_cast<float>(size);
+        DrawList::MeasureText("Leaderboard 1234", style);
+    }
+    EXPECT_EQ(Fonts::CachedPageBytes(), 0u);
+    style.size = 24;
+    style.align = TextAlign::MiddleLeft;
+    const glm::vec2 m = DrawList::MeasureText("Drain", style);
+    DrawList::Text("Drain", style, {10, 20, 180, 40});
+    Frame();
+    EXPECT_GT(Fonts::CachedPageBytes(), 0u);
+    const int w = static_cast<int>(m.x);
+    EXPECT_GT(InkIn(10, 20, w, 40, Color::Black()), 100);
+    EXPECT_EQ(InkIn(10 + w + 4, 20, 180 - w - 4, 40, Color::Black()), 0);
+}
+
 }  // namespace
 }  // namespace platform
