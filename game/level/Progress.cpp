@@ -3,6 +3,7 @@
 // are done; under the save-fish rules the level is won when no fish to cut out is left.
 
 #include <algorithm>
+#include <functional>
 
 #include "game/actors/Ball.h"
 #include "game/actors/Fish.h"
@@ -100,6 +101,12 @@ void LevelCreator::CheckIfBallsAreOutside() {
     const platform::Template* ordinary = ball_prefabs.empty() ? nullptr : &ball_prefabs.front();
     platform::Transform* pool = currentLevelSegment->transform();
     std::vector<bool> freed(placeholders.size(), false);
+    // Reset before it wakes, so that its body is made at rest and off instead of being made as it
+    // last fell and then stopped.
+    const std::function<void(platform::GameObject&)> reset = [](platform::GameObject& ball) {
+        if (Ball* b = ball.GetComponent<Ball>())
+            b->Reset();
+    };
     for (std::size_t i = placeholders.size(); i-- > 0;) {
         platform::Transform* marker = placeholders[i].get();
         if (!marker)
@@ -108,12 +115,6 @@ void LevelCreator::CheckIfBallsAreOutside() {
         if (!outside(at))
             continue;
         const float degrees = platform::Random::Value() * 360.0f;
-        // Reset before it wakes, so that its body is made at rest and off instead of being made
-        // as it last fell and then stopped.
-        const auto reset = [](platform::GameObject& ball) {
-            if (Ball* b = ball.GetComponent<Ball>())
-                b->Reset();
-        };
         platform::GameObject* made =
             ordinary && *ordinary
                 ? platform::ObjectPool::Spawn(

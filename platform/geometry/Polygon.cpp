@@ -86,8 +86,9 @@ bool Polygon::ContainsOrNear(std::span<const glm::vec2> corners, glm::vec2 p, fl
                 inside = !inside;
         }
         // The box test keeps the distance to most edges from being computed at all.
-        if (p.x >= std::fmin(a.x, b.x) - distance && p.x <= std::fmax(a.x, b.x) + distance &&
-            p.y >= std::fmin(a.y, b.y) - distance && p.y <= std::fmax(a.y, b.y) + distance &&
+        // Plain comparisons: a corner that is not a number fails the distance test either way.
+        if (p.x >= std::min(a.x, b.x) - distance && p.x <= std::max(a.x, b.x) + distance &&
+            p.y >= std::min(a.y, b.y) - distance && p.y <= std::max(a.y, b.y) + distance &&
             NearSegment(a, b, p, distance))
             return true;
     }
