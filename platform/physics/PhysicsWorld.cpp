@@ -38,6 +38,7 @@
 #include <array>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include <glm/gtc/quaternion.hpp>
@@ -61,6 +62,18 @@ float ZAngle(const glm::quat& q) {
         return std::atan2(r.y, r.x);
     const glm::vec3 u = q * glm::vec3{0.0f, 1.0f, 0.0f};
     return std::atan2(-u.x, u.y);
+}
+
+// ZAngle, remembering its last answer: a body made switched off and switched on at once (a ball
+// freed from the pool) asks twice for the same rotation.
+float RecentZAngle(const glm::quat& q) {
+    thread_local glm::quat last{1.0f, 0.0f, 0.0f, 0.0f};
+    thread_local float angle = ZAngle(last);
+    if (std::memcmp(&q, &last, sizeof q) != 0) {
+        last = q;
+        angle = ZAngle(q);
+    }
+    return angle;
 }
 
 b2Vec2 ToB2(glm::vec2 v) {
@@ -345,7 +358,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         b.transform = t;
         b.syncedPosition = t->position();
         b.syncedRotation = t->rotation();
-        b.syncedAngle = ZAngle(b.syncedRotation);
+        b.syncedAngle = RecentZAngle(b.syncedRotation);
         b2BodyDef def;
         def.type = type;
         def.position = {b.syncedPosition.x, b.syncedPosition.y};
@@ -1674,7 +1687,7 @@ void PhysicsWorld::BodySettingsChanged(Rigidbody2D* rb) {
             const glm::quat q = b.transform->rotation();
             b.syncedPosition = p;
             b.syncedRotation = q;
-            b.syncedAngle = ZAngle(q);
+            b.syncedAngle = RecentZAngle(q);
             body->SetTransform({p.x, p.y}, b.syncedAngle);
             b.bodyPosition = body->GetPosition();
             b.bodyAngle = body->GetAngle();
