@@ -103,10 +103,13 @@ void LevelCreator::CheckIfBallsAreOutside() {
     std::vector<bool> freed(placeholders.size(), false);
     // Reset before it wakes, so that its body is made at rest and off instead of being made as it
     // last fell and then stopped.
-    const std::function<void(platform::GameObject&)> reset = [](platform::GameObject& ball) {
-        if (Ball* b = ball.GetComponent<Ball>())
-            b->Reset();
-    };
+    Ball* freedBall = nullptr;
+    const std::function<void(platform::GameObject&)> reset =
+        [&freedBall](platform::GameObject& ball) {
+            freedBall = ball.GetComponent<Ball>();
+            if (freedBall)
+                freedBall->Reset();
+        };
     for (std::size_t i = placeholders.size(); i-- > 0;) {
         platform::Transform* marker = placeholders[i].get();
         if (!marker)
@@ -115,13 +118,14 @@ void LevelCreator::CheckIfBallsAreOutside() {
         if (!outside(at))
             continue;
         const float degrees = platform::Random::Value() * 360.0f;
+        freedBall = nullptr;
         platform::GameObject* made =
             ordinary && *ordinary
                 ? platform::ObjectPool::Spawn(
                       *ordinary, at + glm::vec3{0.0f, 0.0f, 0.1f},
                       platform::Rotation::AngleAxis(degrees, {0.0f, 0.0f, 1.0f}), nullptr, reset)
                 : nullptr;
-        if (Ball* ball = made ? made->GetComponent<Ball>() : nullptr) {
+        if (Ball* ball = made ? freedBall : nullptr) {
             made->transform()->SetParent(pool, true);
             ball->OutOfBorder();
         }

@@ -336,7 +336,11 @@ void Destroy(GameObject* object, float delaySeconds) {
         e.delayedDestroys_.push_back({object, nullptr, Time::timeAsDouble() + delaySeconds});
         return;
     }
-    std::vector<GameObject*> subtree;
+    // A cut destroys hundreds of markers in a row: the list's storage is kept between calls (a
+    // call made from inside this one starts from an empty list).
+    static std::vector<GameObject*> spare;
+    std::vector<GameObject*> subtree = std::move(spare);
+    subtree.clear();
     object->CollectSubtree(subtree, true);
     for (GameObject* g : subtree) {
         g->destroyPending_ = true;
@@ -346,6 +350,7 @@ void Destroy(GameObject* object, float delaySeconds) {
         }
     }
     e.destroyQueue_.push_back(object);
+    spare = std::move(subtree);
 }
 
 void Destroy(Component* component, float delaySeconds) {
