@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The speed and memory budgets of docs/architecture.md remeasured in one run on the release
+# The game's speed and memory budgets remeasured in one run on the release
 # build, each beside its floor where it has one, with a verdict per row:
 #   cut, 800 markers freed into balls     slicing_bench BM_Cut frame:0, median        <= 0.3 ms
 #   cut, 3,200 markers                    the same at 3,200, as a multiple of 800     about 4 x
