@@ -570,4 +570,12 @@ void RegisterBallTemplates() {
     platform::Resources::RegisterTemplate(CUP_TEMPLATE, BuildCup);
 }
 
+Cup* PlaceCup() {
+    platform::GameObject* cup = platform::Instantiate(platform::Resources::Load(CUP_TEMPLATE));
+    if (!cup)
+        return nullptr;
+    cup->transform()->SetPosition({0.0f, CUP_Y, 0.0f});
+    return cup->GetComponent<Cup>();
+}
+
 }  // namespace game

@@ -51,4 +51,9 @@ std::vector<platform::Template> LevelBallTemplates();
 /// replaces them.
 void RegisterBallTemplates();
 
+class Cup;
+/// The cup from its template, standing where the game scene keeps it; nullptr when the template
+/// is missing.
+Cup* PlaceCup();
+
 }  // namespace game

@@ -269,14 +269,8 @@ void BuildGameScene() {
             return cutter && cutter->Connect(fence1, fence2, placeholder);
         };
     }
-    if (platform::GameObject* cup =
-            platform::Instantiate(platform::Resources::Load(CUP_TEMPLATE))) {
-        cup->transform()->SetPosition({0.0f, CUP_Y, 0.0f});
-        manager->cup = cup->GetComponent<Cup>();
-        BuildLevelColors(ground, cup);
-    } else {
-        BuildLevelColors(ground, nullptr);
-    }
+    manager->cup = PlaceCup();
+    BuildLevelColors(ground, manager->cup ? manager->cup->gameObject() : nullptr);
 }
 
 }  // namespace
