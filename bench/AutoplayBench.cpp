@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/core/GameData.h"
 #include "game/scenes/Scenes.h"
@@ -38,11 +39,8 @@ int main(int argc, char** argv) {
         else
             levels = std::max(1, std::atoi(arg.c_str()));
     }
-    const auto dataDir = std::filesystem::temp_directory_path() / "drainfall_autoplay_bench";
-    std::filesystem::remove_all(dataDir);
-    platform::Application::SetDataDir(dataDir.string());
-    platform::Log::SetStderrEnabled(false);
-    platform::Haptics::SetRumbleEnabled(false);
+    const bench::ScratchDataDir dataDir("drainfall_autoplay_bench");
+    bench::QuietServices(platform::FakePublisherSdk::Script{.interstitialShown = false});
 
     platform::Engine engine;
     if (render) {
@@ -50,8 +48,6 @@ int main(int argc, char** argv) {
         platform::Renderer::InitOffscreen(540, 960);
     } else
         platform::Screen::SetTargetSize(540, 960);
-    platform::PublisherSdk::SetInstance(std::make_shared<platform::FakePublisherSdk>(
-        platform::FakePublisherSdk::Script{.interstitialShown = false}));
     game::RegisterScenes();
     game::StartUp();
     game::GameData::_level(1);
@@ -81,6 +77,5 @@ int main(int argc, char** argv) {
                     static_cast<long long>(frames));
     if (render)
         platform::Renderer::Shutdown();
-    std::filesystem::remove_all(dataDir);
     return 0;
 }

@@ -96,9 +96,7 @@ struct Scene {
         game::EngineOptions::SetSolverIterations(POSITION_ITERATIONS, VELOCITY_ITERATIONS);
         game::EngineOptions::SetContinuousCollision(false);  // as the game's start-up sets it
 
-        platform::GameObject* cupObject = platform::Instantiate(game::CUP_TEMPLATE);
-        cupObject->transform()->SetPosition({0.0f, game::CUP_Y, 0.0f});
-        cup = cupObject->GetComponent<game::Cup>();
+        cup = game::PlaceCup();
         auto* holder = platform::GameObject::Create("GameManager");
         holder->SetActive(false);
         auto* manager = holder->AddComponent<game::GameManager>();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/BenchSupport.h"
 #include "game/core/GameData.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/StartUp.h"
@@ -22,16 +23,12 @@ namespace {
 
 void BM_GameFrame720x1280(benchmark::State& state) {
     const int quality = static_cast<int>(state.range(0));
-    const auto dataDir = std::filesystem::temp_directory_path() / "drainfall_game_frame_bench";
-    std::filesystem::remove_all(dataDir);
-    platform::Application::SetDataDir(dataDir.string());
-    platform::Log::SetStderrEnabled(false);
-    platform::Haptics::SetRumbleEnabled(false);
+    const bench::ScratchDataDir dataDir("drainfall_game_frame_bench");
+    bench::QuietServices();
     {
         platform::Engine engine;
         engine.System<platform::Renderer>();
         platform::Renderer::InitOffscreen(720, 1280);
-        platform::PublisherSdk::SetInstance(std::make_shared<platform::FakePublisherSdk>());
         game::RegisterScenes();
         game::StartUp();
         game::GameData::_level(7);
@@ -48,7 +45,6 @@ void BM_GameFrame720x1280(benchmark::State& state) {
         state.counters["copies"] = stats.copyCalls;
         platform::Renderer::Shutdown();
     }
-    std::filesystem::remove_all(dataDir);
 }
 BENCHMARK(BM_GameFrame720x1280)
     ->Arg(2)

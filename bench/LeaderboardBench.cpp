@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/BenchSupport.h"
 #include "game/core/GameData.h"
 #include "game/flow/GameManager.h"
 #include "game/scenes/Scenes.h"
@@ -26,17 +27,12 @@
 namespace {
 
 void BM_LeaderboardScrollFrame(benchmark::State& state) {
-    const auto dataDir = std::filesystem::temp_directory_path() / "drainfall_leaderboard_bench";
-    std::filesystem::remove_all(dataDir);
-    platform::Application::SetDataDir(dataDir.string());
-    platform::Log::SetStderrEnabled(false);
-    platform::Haptics::SetRumbleEnabled(false);
+    const bench::ScratchDataDir dataDir("drainfall_leaderboard_bench");
+    bench::QuietServices(platform::FakePublisherSdk::Script{.interstitialShown = false});
     {
         platform::Engine engine;
         engine.System<platform::Renderer>();
         platform::Renderer::InitOffscreen(720, 1280);
-        platform::PublisherSdk::SetInstance(std::make_shared<platform::FakePublisherSdk>(
-            platform::FakePublisherSdk::Script{.interstitialShown = false}));
         game::RegisterScenes();
         game::StartUp();
         game::GameData::_level(2);
@@ -65,7 +61,6 @@ void BM_LeaderboardScrollFrame(benchmark::State& state) {
         state.counters["rows"] = list->rowCount();
         platform::Renderer::Shutdown();
     }
-    std::filesystem::remove_all(dataDir);
 }
 BENCHMARK(BM_LeaderboardScrollFrame)
     ->Unit(benchmark::kMillisecond)

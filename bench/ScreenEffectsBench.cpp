@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/BenchSupport.h"
 #include "game/core/GameData.h"
 #include "game/core/GameState.h"
 #include "game/flow/GameManager.h"
@@ -32,16 +33,12 @@ enum class Screen { Loading, Lose };
 
 void Run(benchmark::State& state, Screen screen) {
     const bool effects = state.range(0) != 0;
-    const auto dataDir = std::filesystem::temp_directory_path() / "drainfall_screen_effects_bench";
-    std::filesystem::remove_all(dataDir);
-    platform::Application::SetDataDir(dataDir.string());
-    platform::Log::SetStderrEnabled(false);
-    platform::Haptics::SetRumbleEnabled(false);
+    const bench::ScratchDataDir dataDir("drainfall_screen_effects_bench");
+    bench::QuietServices();
     {
         platform::Engine engine;
         engine.System<platform::Renderer>();
         platform::Renderer::InitOffscreen(720, 1280);
-        platform::PublisherSdk::SetInstance(std::make_shared<platform::FakePublisherSdk>());
         game::RegisterScenes();
         game::StartUp();
         game::GameData::_level(7);
@@ -72,7 +69,6 @@ void Run(benchmark::State& state, Screen screen) {
             static_cast<double>(platform::FindObjectsOfType<game::WaveMeshEffect>().size());
         platform::Renderer::Shutdown();
     }
-    std::filesystem::remove_all(dataDir);
 }
 
 void BM_LoadingScreenFrame720x1280(benchmark::State& state) {

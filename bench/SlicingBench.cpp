@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "game/actors/Ball.h"
 #include "game/actors/Cup.h"
 #include "game/actors/Fish.h"
@@ -103,17 +104,12 @@ platform::Template FishTemplate() {
 /// scene has them, and a level creator with the real pool and fence templates, and the drawn
 /// line's placeholder.
 std::pair<game::LevelCreator*, game::Fence*> MakeBuilder() {
-    platform::Haptics::SetRumbleEnabled(false);
-    platform::PublisherSdk::SetInstance(std::make_shared<platform::FakePublisherSdk>());
+    bench::QuietServices();
     game::RegisterLevelTemplates();
     game::RegisterBallTemplates();
     game::StartUp();
     auto* manager = platform::GameObject::Create("GameManager")->AddComponent<game::GameManager>();
-    if (platform::GameObject* cup =
-            platform::Instantiate(platform::Resources::Load(game::CUP_TEMPLATE))) {
-        cup->transform()->SetPosition({0.0f, game::CUP_Y, 0.0f});
-        manager->cup = cup->GetComponent<game::Cup>();
-    }
+    manager->cup = game::PlaceCup();
     auto* creator =
         platform::GameObject::Create("LevelCreator")->AddComponent<game::LevelCreator>();
     creator->levelSegment_prefab = platform::Resources::Load(game::LEVEL_SEGMENT_TEMPLATE);
@@ -135,22 +131,12 @@ void DiscardReleasedBalls() {
             ball->Discard();
 }
 
-/// A fresh data folder for the settings the start-up reads, removed with the engine.
-struct DataDir {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "drainfall_slicing_bench";
-    DataDir() {
-        std::filesystem::remove_all(path);
-        platform::Application::SetDataDir(path.string());
-    }
-    ~DataDir() { std::filesystem::remove_all(path); }
-};
-
 void BM_Cut(benchmark::State& state) {
     const int markers = static_cast<int>(state.range(0));
     const bool withFrame = state.range(1) != 0;
     platform::Log::SetStderrEnabled(false);
     platform::ObjectPool::ResetForTests();
-    DataDir dataDir;
+    const bench::ScratchDataDir dataDir("drainfall_slicing_bench");
     platform::Engine engine;
     auto [creator, placeholder] = MakeBuilder();
     engine.Step(1.0f / 60.0f);  // Start: the game manager starts its (empty) level
@@ -191,7 +177,7 @@ BENCHMARK(BM_Cut)
 /// The marker test of a cut alone: N point tests against the pool's outline.
 void BM_MarkerTest(benchmark::State& state) {
     platform::ObjectPool::ResetForTests();
-    DataDir dataDir;
+    const bench::ScratchDataDir dataDir("drainfall_slicing_bench");
     platform::Engine engine;
     auto [creator, placeholder] = MakeBuilder();
     Build(*creator, *placeholder, 7, static_cast<int>(state.range(0)));
