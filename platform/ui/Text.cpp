@@ -7,6 +7,7 @@
 #include "platform/ui/UiDraw.h"
 
 namespace platform {
+
 TextStyle Text::EffectiveStyle() const {
     TextStyle s = style;
     s.size = fontSize;
