@@ -6,24 +6,6 @@
 
 namespace platform {
 
-void detail::CastCache::Insert(const std::type_info* type, std::ptrdiff_t offset) {
-    if (2 * (count_ + 1) > slots_.size()) {
-        std::vector<Slot> old(2 * slots_.size());
-        old.swap(slots_);
-        count_ = 0;
-        for (const Slot& s : old)
-            if (s.type)
-                Insert(s.type, s.offset);
-    }
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = Hash(type) & mask;
-    while (slots_[i].type && slots_[i].type != type)
-        i = (i + 1) & mask;
-    if (!slots_[i].type)
-        ++count_;
-    slots_[i] = {type, offset};
-}
-
 Transform* Component::transform() const {
     return gameObject_->transform();
 }

@@ -179,30 +179,45 @@ class ComponentEvents final {
 
 namespace detail {
 
-/// What dynamic_cast to one target type gives for each dynamic type met so far: the offset from
-/// the component to its target part, or FAILS. Open addressing on the type's identity.
-class CastCache final {
+/// A value remembered per dynamic type, keyed on the type's identity (open addressing): what a
+/// question about a component's class gives, asked once per class instead of once per call.
+template <class V>
+class TypeMemo final {
   public:
-    static constexpr std::ptrdiff_t FAILS = PTRDIFF_MIN;
-
-    /// The remembered offset for `type`, or false when it has not been met.
-    bool Find(const std::type_info* type, std::ptrdiff_t& offset) const {
+    /// The remembered value for `type`, or false when it has not been met.
+    bool Find(const std::type_info* type, V& value) const {
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = Hash(type) & mask;; i = (i + 1) & mask) {
             if (slots_[i].type == type) {
-                offset = slots_[i].offset;
+                value = slots_[i].value;
                 return true;
             }
             if (!slots_[i].type)
                 return false;
         }
     }
-    void Insert(const std::type_info* type, std::ptrdiff_t offset);
+    void Insert(const std::type_info* type, V value) {
+        if (2 * (count_ + 1) > slots_.size()) {
+            std::vector<Slot> old(2 * slots_.size());
+            old.swap(slots_);
+            count_ = 0;
+            for (const Slot& s : old)
+                if (s.type)
+                    Insert(s.type, s.value);
+        }
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = Hash(type) & mask;
+        while (slots_[i].type && slots_[i].type != type)
+            i = (i + 1) & mask;
+        if (!slots_[i].type)
+            ++count_;
+        slots_[i] = {type, value};
+    }
 
   private:
     struct Slot {
         const std::type_info* type = nullptr;
-        std::ptrdiff_t offset = 0;
+        V value{};
     };
     static std::size_t Hash(const std::type_info* type) {
         return static_cast<std::size_t>(
@@ -212,6 +227,9 @@ class CastCache final {
     std::vector<Slot> slots_ = std::vector<Slot>(32);
     std::size_t count_ = 0;
 };
+
+/// ComponentCast's answer for a dynamic type that is not a T.
+inline constexpr std::ptrdiff_t CAST_FAILS = PTRDIFF_MIN;
 
 }  // namespace detail
 
@@ -225,16 +243,17 @@ T* ComponentCast(const Component* c) {
     static_assert(std::is_polymorphic_v<Target>);
     if (!c)
         return nullptr;
-    thread_local detail::CastCache cache;
+    // The offset from the component to its T part, or CAST_FAILS, for each dynamic type met.
+    thread_local detail::TypeMemo<std::ptrdiff_t> cache;
     const std::type_info* type = &typeid(*c);
     std::ptrdiff_t offset = 0;
     if (!cache.Find(type, offset)) {
         const auto* cast = dynamic_cast<const Target*>(c);
         offset = cast ? reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(c)
-                      : detail::CastCache::FAILS;
+                      : detail::CAST_FAILS;
         cache.Insert(type, offset);
     }
-    if (offset == detail::CastCache::FAILS)
+    if (offset == detail::CAST_FAILS)
         return nullptr;
     return reinterpret_cast<Target*>(const_cast<char*>(reinterpret_cast<const char*>(c) + offset));
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
-#include <unordered_map>
 
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
@@ -19,24 +18,12 @@
 namespace platform {
 
 std::uint8_t UiKindsOf(const Component& component) {
-    // A small table by the type's address answers nearly every ask; the map behind it keeps
-    // every type seen.
-    struct Slot {
-        const std::type_info* type = nullptr;
-        std::uint8_t kinds = 0;
-    };
-    static Slot recent[64];
-    static auto* known = new std::unordered_map<const std::type_info*, std::uint8_t>();
+    static auto* known = new detail::TypeMemo<std::uint8_t>();
     const std::type_info* type = &typeid(component);
-    Slot& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 63];
-    if (slot.type == type)
-        return slot.kinds;
-    if (auto it = known->find(type); it != known->end()) {
-        slot = {type, it->second};
-        return it->second;
-    }
-    const Component* c = &component;
     std::uint8_t kinds = 0;
+    if (known->Find(type, kinds))
+        return kinds;
+    const Component* c = &component;
     if (dynamic_cast<const CanvasGroup*>(c))
         kinds |= UI_KIND_GROUP;
     if (dynamic_cast<const RectMask2D*>(c))
@@ -51,8 +38,7 @@ std::uint8_t UiKindsOf(const Component& component) {
         kinds |= UI_KIND_CANVAS;
     if (dynamic_cast<const RectTransform*>(c))
         kinds |= UI_KIND_RECT;
-    known->emplace(type, kinds);
-    slot = {type, kinds};
+    known->Insert(type, kinds);
     return kinds;
 }
 
