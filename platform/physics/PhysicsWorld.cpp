@@ -1789,15 +1789,3 @@ Collider2D* PhysicsWorld::OverlapPoint(glm::vec2 point, std::uint32_t mask) {
 }
 
 }  // namespace platform
-
-// Box2D's step profile times every island of every step with b2Timer, which reads the clock
-// (gettimeofday) several times per island; a ball that touches nothing is an island of its own,
-// so hundreds of falling balls spend a fifth of the step reading the clock for figures this
-// game never reads (b2World::GetProfile). The library calls its timer through the dynamic
-// linker, so these definitions in the program take the place of Box2D's own: the profile reads
-// zero and the simulation is untouched.
-b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
-void b2Timer::Reset() {}
-float b2Timer::GetMilliseconds() const {
-    return 0.0f;
-}

@@ -54,7 +54,7 @@ TEST_F(PhysicsTest, SphereOverlapsAmong3DColliders) {
     EXPECT_NEAR(b.size().y, 0.2f, 1e-4f);
 }
 
-// The program's own timer takes the place of Box2D's, so a step never reads the clock.
+// Box2D is built without its timer (third_party/box2d), so a step never reads the clock.
 TEST(Box2DTimerTest, StepsReadNoClock) {
     b2Timer timer;
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
