@@ -113,8 +113,16 @@ void Canvas::UpdateLayout() {
         return;  // a canvas inside another canvas is laid out as a plain element
     glm::vec2 screen = ScreenSize();
     float s = scaleFactor();
+    const glm::vec3 centre{screen.x * 0.5f, screen.y * 0.5f, 0.0f};
+    // Laid out every frame and by every touch test: a root canvas already in place is left
+    // alone, so that nothing counts as moved.
+    if (!transform()->parent() && rt->anchorMin() == glm::vec2{0, 0} &&
+        rt->anchorMax() == glm::vec2{0, 0} && rt->pivot() == glm::vec2{0.5f, 0.5f} &&
+        rt->sizeDelta() == screen / s && rt->localPosition() == centre &&
+        rt->localRotation() == glm::quat{1, 0, 0, 0} && rt->localScale() == glm::vec3{s, s, 1.0f})
+        return;
     rt->Set({0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, screen / s);
-    rt->SetPosition({screen.x * 0.5f, screen.y * 0.5f, 0.0f});
+    rt->SetPosition(centre);
     rt->SetRotation({1, 0, 0, 0});
     rt->SetLocalScale({s, s, 1.0f});
 }
