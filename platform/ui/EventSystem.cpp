@@ -53,9 +53,9 @@ class RaycastWalk {
   public:
     RaycastWalk(glm::vec2 screen, std::vector<RaycastHit>& out) : screen_(screen), out_(out) {}
 
-    void Canvas(GameObject* root) {
+    void Run(GameObject* canvasRoot) {
         path_.clear();
-        Visit(root, true, std::nullopt);
+        Visit(canvasRoot, true, std::nullopt);
     }
 
   private:
@@ -173,7 +173,7 @@ std::vector<RaycastHit> EventSystem::RaycastAll(glm::vec2 p) const {
     // Topmost canvas first; within a canvas, the element drawn last is on top.
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         inCanvas.clear();
-        walk.Canvas((*it)->gameObject());
+        walk.Run((*it)->gameObject());
         hits.insert(hits.end(), inCanvas.rbegin(), inCanvas.rend());
     }
     return hits;
