@@ -100,8 +100,10 @@ class RaycastWalk {
     void Visit(GameObject* g, bool blocks, std::optional<Rect> clip) {
         RectTransform* rt = RectTransformOf(g);
         bool clips = false, shrunk = false;
+        std::uint8_t present = 0;  // the kinds of all the element's components
         for (const auto& c : g->components()) {
             const std::uint8_t kinds = UiKindsOf(*c);
+            present |= kinds;
             if (kinds & UI_KIND_GROUP) {
                 const auto* group = static_cast<const CanvasGroup*>(c.get());
                 if (!group->enabled())
@@ -121,7 +123,7 @@ class RaycastWalk {
             }
         }
         path_.push_back({g->transform()});
-        if (blocks && !(clip && !clip->Contains(screen_)))
+        if (blocks && (present & UI_KIND_GRAPHIC) && !(clip && !clip->Contains(screen_)))
             for (const auto& c : g->components()) {
                 if (!(UiKindsOf(*c) & UI_KIND_GRAPHIC))
                     continue;
