@@ -117,7 +117,7 @@ TEST_F(ControlsTest, TouchTestAgreesWithEachNestedElementsOwnRectangle) {
     RectTransform* inner = Box("Inner", {40, 40}, {160, 90}, middle);
     inner->SetAnchors({0, 0}, {0, 0});
     inner->SetLocalScale({0.5f, 2.0f, 1});
-    const RectTransform* boxes[] = {outer, middle, inner};
+    RectTransform* const boxes[] = {outer, middle, inner};
     const auto agree = [&] {
         int hitsInner = 0;
         for (float x = 140; x <= 940; x += 20)
@@ -130,7 +130,7 @@ TEST_F(ControlsTest, TouchTestAgreesWithEachNestedElementsOwnRectangle) {
                         found.push_back(hit.gameObject);
                 std::vector<const GameObject*> expected;  // topmost first
                 for (int i = 2; i >= 0; --i)
-                    if (const_cast<RectTransform*>(boxes[i])->ContainsScreenPoint(p))
+                    if (boxes[i]->ContainsScreenPoint(p))
                         expected.push_back(boxes[i]->gameObject());
                 EXPECT_EQ(found, expected) << "at " << x << ", " << y;
                 hitsInner += !expected.empty() && expected.front() == inner->gameObject();
