@@ -68,6 +68,9 @@ class RectTransform : public Transform {
 
     /// Brings the local position in line with the parent's current rectangle.
     void SyncWithParent();
+    /// The point of the parent's rectangle (in the parent's space) that the local position was
+    /// last placed from; 0 under a parent that has no rectangle.
+    glm::vec2 placedFrom() const { return reference_; }
 
   private:
     glm::vec2 ParentSize();
