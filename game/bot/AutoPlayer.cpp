@@ -113,9 +113,21 @@ std::optional<CutPlan> PlanCut(const PoolSnapshot& pool, std::uint32_t seed, int
     const int n = static_cast<int>(c.size());
     if (n < 3)
         return std::nullopt;
-    const auto corner = [&](int k) { return c[static_cast<std::size_t>(k % n)]; };
+    // Indices run up to twice round the ring (a fence's far end, the next corner).
+    const auto corner = [&](int k) { return c[static_cast<std::size_t>(k < n ? k : k - n)]; };
     const auto canReach = [&](glm::vec2 p) { return !reachable || reachable(p); };
     const float totalArea = Polygon::Area(c);
+    // What every sample asks of the fences and the fish, worked out once.
+    std::vector<float> fenceLength(static_cast<std::size_t>(n));
+    std::vector<glm::vec2> fenceDirection(static_cast<std::size_t>(n));
+    for (int f = 0; f < n; ++f) {
+        fenceLength[static_cast<std::size_t>(f)] = glm::distance(corner(f), corner(f + 1));
+        fenceDirection[static_cast<std::size_t>(f)] = glm::normalize(corner(f + 1) - corner(f));
+    }
+    std::vector<game::CutFish> cutFish;
+    cutFish.reserve(pool.fish.size());
+    for (const auto& f : pool.fish)
+        cutFish.push_back({f.position, f.isBuoy});
 
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> pickFence(0, n - 1);
@@ -131,7 +143,7 @@ std::optional<CutPlan> PlanCut(const PoolSnapshot& pool, std::uint32_t seed, int
             std::swap(f1, f2);
         const auto pointOn = [&](int f) -> std::optional<glm::vec2> {
             const glm::vec2 a = corner(f), b = corner(f + 1);
-            const float length = glm::distance(a, b);
+            const float length = fenceLength[static_cast<std::size_t>(f)];
             if (length < 2.0f * END_MARGIN)
                 return std::nullopt;
             const float t = END_MARGIN + along(rng) * (length - 2.0f * END_MARGIN);
@@ -146,7 +158,7 @@ std::optional<CutPlan> PlanCut(const PoolSnapshot& pool, std::uint32_t seed, int
             continue;
         const glm::vec2 dir = glm::normalize(p2 - p1);
         const auto crossesSteeply = [&](int f) {
-            return std::abs(Cross(dir, glm::normalize(corner(f + 1) - corner(f)))) >=
+            return std::abs(Cross(dir, fenceDirection[static_cast<std::size_t>(f)])) >=
                    MIN_CROSSING_SINE;
         };
         if (!crossesSteeply(f1) || !crossesSteeply(f2))
@@ -169,7 +181,9 @@ std::optional<CutPlan> PlanCut(const PoolSnapshot& pool, std::uint32_t seed, int
         if (!clear)
             continue;
 
-        const auto cut = PredictCut(pool, f1, p1, f2, p2);
+        const auto cut = game::CutOutcome::Compute(c, static_cast<std::size_t>(f1), p1,
+                                                   static_cast<std::size_t>(f2), p2, cutFish,
+                                                   pool.saveFishRules);
         if (!cut || cut->endsLevel)
             continue;
         CutPlan plan;

@@ -26,8 +26,10 @@ void ChestRoomKeysManager::Awake() {
         return;
     }
     _instance = this;
-    // The panel lets only its first instance live: a reloaded scene adds no second one.
-    platform::Instantiate(chestRoomPanel);
+    // The panel outlives scene loads and lets only its first instance live: a reloaded scene
+    // does not build a second one just to see it go.
+    if (!ChestRoomAdapter::Instance())
+        platform::Instantiate(chestRoomPanel);
 }
 
 void ChestRoomKeysManager::OnDestroy() {

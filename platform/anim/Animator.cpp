@@ -19,6 +19,7 @@ const std::vector<AnimatorControllerParameter>& NoParameters() {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
+    trackTargetsClip_ = nullptr;
     values_.clear();
     parameterHashes_.clear();
     stateHashes_.clear();
@@ -221,7 +222,12 @@ void Animator::Apply() {
         return;
     const AnimationClip& clip = controller_->states[state_].motion;
     const float t = clip.LocalTime(normalizedTime_);
-    for (const AnimationTrack& track : clip.tracks) {
+    if (trackTargetsClip_ != &clip) {
+        trackTargets_.assign(clip.tracks.size(), nullptr);
+        trackTargetsClip_ = &clip;
+    }
+    for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
+        const AnimationTrack& track = clip.tracks[i];
         auto curve = [&](std::size_t k, float keep) {
             return k < track.curves.size() && !track.curves[k].empty() ? track.curves[k].Evaluate(t)
                                                                        : keep;
@@ -230,7 +236,13 @@ void Animator::Apply() {
             case AnimatedProperty::LocalPosition:
             case AnimatedProperty::LocalEulerAngles:
             case AnimatedProperty::LocalScale: {
-                Transform* target = Target(track.path);
+                // Each frame, for every track: the target found last time, while it lives.
+                Ref<Transform>& known = trackTargets_[i];
+                Transform* target = known.get();
+                if (!target) {
+                    target = Target(track.path);
+                    known = target;
+                }
                 if (!target)
                     break;
                 if (track.property == AnimatedProperty::LocalPosition) {

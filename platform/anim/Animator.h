@@ -168,6 +168,9 @@ class Animator final : public Behaviour {
     std::map<std::string, std::function<void(Color)>, std::less<>> colorBindings_;
     std::map<std::string, std::function<void(float)>, std::less<>> floatBindings_;
     std::map<std::string, Ref<Transform>, std::less<>> targets_;
+    // The target of each track of the clip applied last, by track.
+    std::vector<Ref<Transform>> trackTargets_;
+    const AnimationClip* trackTargetsClip_ = nullptr;
 };
 
 }  // namespace platform

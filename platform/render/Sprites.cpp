@@ -161,8 +161,10 @@ SpritePtr MakeSprite(SDL_Surface* surface, std::string name) {
 }
 
 // White pixels whose alpha is the coverage that `distance` (pixels outside the shape's edge,
-// negative inside) gives a pixel centre: a one-pixel ramp, the same on every run.
-SDL_Surface* Shape(int w, int h, const std::function<float(float, float)>& distance) {
+// negative inside) gives a pixel centre: a one-pixel ramp, the same on every run. A template, as
+// it is called for every pixel of every panel the screens are built with.
+template <class Distance>
+SDL_Surface* Shape(int w, int h, const Distance& distance) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s)
         return nullptr;
@@ -293,26 +295,29 @@ SpritePtr Sprites::RoundedRect(int width, int height, float radius) {
     width = std::clamp(width, 1, 4096);
     height = std::clamp(height, 1, 4096);
     radius = std::clamp(radius, 0.0f, static_cast<float>(std::min(width, height)) * 0.5f);
-    return CachedShape("rrect:" + std::to_string(width) + "x" + std::to_string(height) + ":" +
-                           std::to_string(radius),
-                       [&] {
-                           const float hw = static_cast<float>(width) * 0.5f;
-                           const float hh = static_cast<float>(height) * 0.5f;
-                           auto s = MakeSprite(
-                               Shape(width, height,
-                                     [=](float x, float y) {
-                                         const float qx = std::abs(x - hw) - (hw - radius);
-                                         const float qy = std::abs(y - hh) - (hh - radius);
-                                         const float ox = std::max(qx, 0.0f);
-                                         const float oy = std::max(qy, 0.0f);
-                                         return std::hypot(ox, oy) +
-                                                std::min(std::max(qx, qy), 0.0f) - radius;
-                                     }),
-                               "RoundedRect");
-                           const float b = std::ceil(radius) + 1.0f;
-                           const_cast<Sprite&>(*s).border = {b, b, b, b};
-                           return s;
-                       });
+    return CachedShape(
+        "rrect:" + std::to_string(width) + "x" + std::to_string(height) + ":" +
+            std::to_string(radius),
+        [&] {
+            const float hw = static_cast<float>(width) * 0.5f;
+            const float hh = static_cast<float>(height) * 0.5f;
+            auto s = MakeSprite(
+                Shape(width, height,
+                      [=](float x, float y) {
+                          const float qx = std::abs(x - hw) - (hw - radius);
+                          const float qy = std::abs(y - hh) - (hh - radius);
+                          const float ox = std::max(qx, 0.0f);
+                          const float oy = std::max(qy, 0.0f);
+                          // Away from the corners one of them is 0, and the length is
+                          // the other one exactly.
+                          const float out = ox == 0.0f ? oy : oy == 0.0f ? ox : std::hypot(ox, oy);
+                          return out + std::min(std::max(qx, qy), 0.0f) - radius;
+                      }),
+                "RoundedRect");
+            const float b = std::ceil(radius) + 1.0f;
+            const_cast<Sprite&>(*s).border = {b, b, b, b};
+            return s;
+        });
 }
 
 SpritePtr Sprites::FromPixels(int width, int height, std::span<const std::uint32_t> argb) {

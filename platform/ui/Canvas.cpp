@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <typeinfo>
 
 #include "platform/render/Renderer.h"
@@ -107,14 +108,47 @@ float Canvas::scaleFactor() const {
     return std::exp2(logW + (logH - logW) * matchWidthOrHeight);
 }
 
+namespace {
+
+// Equal to the bit (0 and -0 apart), as values that are set again must be to leave them be.
+template <class T>
+bool Same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Whether the canvas already stands as UpdateLayout would place it: then laying it out again
+// (every frame, and for every touch test) is left out, so that nothing counts as moved. Under a
+// parent with a rectangle the answer is no: that rectangle may have changed.
+bool LaidOut(const RectTransform& rt, glm::vec2 size, glm::vec3 centre, float scale) {
+    const Transform* parent = rt.parent();
+    if (parent && (UiKindsOf(*parent) & UI_KIND_RECT))
+        return false;
+    // What Set, SetPosition and SetRotation leave in the local values.
+    const glm::vec2 zero{0.0f, 0.0f};
+    const glm::vec3 position = parent ? parent->InverseTransformPoint(centre) : centre;
+    const glm::quat identity{1, 0, 0, 0};
+    const glm::quat rotation = parent ? glm::normalize(glm::inverse(parent->rotation()) * identity)
+                                      : glm::normalize(identity);
+    return Same(rt.anchorMin(), zero) && Same(rt.anchorMax(), zero) &&
+           Same(rt.pivot(), glm::vec2{0.5f, 0.5f}) && Same(rt.sizeDelta(), size) &&
+           Same(rt.placedFrom(), zero) && Same(rt.localPosition(), position) &&
+           Same(rt.localRotation(), rotation) &&
+           Same(rt.localScale(), glm::vec3{scale, scale, 1.0f});
+}
+
+}  // namespace
+
 void Canvas::UpdateLayout() {
     RectTransform* rt = rectTransform();
     if (!rt || (transform()->parent() && HasCanvasInParent(gameObject()->parentObject())))
         return;  // a canvas inside another canvas is laid out as a plain element
     glm::vec2 screen = ScreenSize();
     float s = scaleFactor();
+    const glm::vec3 centre{screen.x * 0.5f, screen.y * 0.5f, 0.0f};
+    if (LaidOut(*rt, screen / s, centre, s))
+        return;
     rt->Set({0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, screen / s);
-    rt->SetPosition({screen.x * 0.5f, screen.y * 0.5f, 0.0f});
+    rt->SetPosition(centre);
     rt->SetRotation({1, 0, 0, 0});
     rt->SetLocalScale({s, s, 1.0f});
 }

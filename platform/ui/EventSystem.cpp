@@ -1,6 +1,9 @@
 #include "platform/ui/EventSystem.h"
 
 #include <algorithm>
+#include <optional>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
@@ -39,6 +42,123 @@ bool IsUnder(const GameObject* g, const GameObject* ancestor) {
     return false;
 }
 
+// The canvas walk of a touch test. It sees what the drawing walk sees (active objects, canvas
+// groups, masks) but skips what only drawing needs, and carries the point down the tree in each
+// element's own space, one step per level, instead of bringing it in from the screen through
+// every parent at every element. Each step is the one InverseTransformPoint takes, so the
+// answers are the same to the bit. Rectangles are asked for at the same elements and in the
+// same order as the drawing walk and the plain test do (asking may lay an element out, which
+// moves it); when anything moved, the points are brought in afresh.
+class RaycastWalk {
+  public:
+    RaycastWalk(glm::vec2 screen, std::vector<RaycastHit>& out) : screen_(screen), out_(out) {}
+
+    void Run(GameObject* canvasRoot) {
+        path_.clear();
+        Visit(canvasRoot, true, std::nullopt);
+    }
+
+  private:
+    struct Level {
+        const Transform* transform = nullptr;
+        glm::vec3 point{0.0f};  // the screen point in this transform's space
+        bool known = false;
+    };
+
+    static glm::vec3 IntoLocal(const Transform& t, glm::vec3 p) {
+        const glm::vec3 s = t.localScale();
+        auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+        const glm::vec3 unrotated = glm::inverse(t.localRotation()) * (p - t.localPosition());
+        return {safeDiv(unrotated.x, s.x), safeDiv(unrotated.y, s.y), safeDiv(unrotated.z, s.z)};
+    }
+
+    // The screen point in the space of the deepest transform on the path.
+    glm::vec2 LocalPoint() {
+        if (Transform::ChangeEpoch() != epoch_) {
+            for (Level& l : path_)
+                l.known = false;
+            epoch_ = Transform::ChangeEpoch();
+        }
+        std::size_t i = path_.size();
+        while (i > 0 && !path_[i - 1].known)
+            --i;
+        for (; i < path_.size(); ++i) {
+            Level& l = path_[i];
+            if (i == 0) {
+                const Transform* above = l.transform->parent();
+                const glm::vec3 world{screen_.x, screen_.y, 0.0f};
+                l.point =
+                    IntoLocal(*l.transform, above ? above->InverseTransformPoint(world) : world);
+            } else {
+                l.point = IntoLocal(*l.transform, path_[i - 1].point);
+            }
+            l.known = true;
+        }
+        return {path_.back().point.x, path_.back().point.y};
+    }
+
+    void Visit(GameObject* g, bool blocks, std::optional<Rect> clip) {
+        RectTransform* rt = RectTransformOf(g);
+        bool clips = false, shrunk = false;
+        std::uint8_t present = 0;  // the kinds of all the element's components
+        for (const auto& c : g->components()) {
+            const std::uint8_t kinds = UiKindsOf(*c);
+            present |= kinds;
+            if (kinds & UI_KIND_GROUP) {
+                const auto* group = static_cast<const CanvasGroup*>(c.get());
+                if (!group->enabled())
+                    continue;
+                blocks = group->ignoreParentGroups ? group->blocksRaycasts
+                                                   : blocks && group->blocksRaycasts;
+            } else if ((kinds & UI_KIND_SELECTABLE) && rt && !shrunk) {
+                // Drawing asks a pressed control's rectangle for its shrink: so do we, as it
+                // may lay the control out.
+                const auto* s = static_cast<const Selectable*>(c.get());
+                if (s->enabled() && s->IsPressed() && s->pressedScale != 1.0f) {
+                    rt->rect();
+                    shrunk = true;
+                }
+            } else if ((kinds & UI_KIND_MASK) && rt) {
+                clips = clips || static_cast<const RectMask2D*>(c.get())->enabled();
+            }
+        }
+        path_.push_back({g->transform()});
+        if (blocks && (present & UI_KIND_GRAPHIC) && !(clip && !clip->Contains(screen_)))
+            for (const auto& c : g->components()) {
+                if (!(UiKindsOf(*c) & UI_KIND_GRAPHIC))
+                    continue;
+                auto* gr = static_cast<Graphic*>(c.get());
+                if (!gr->enabled() || !gr->raycastTarget || !rt)
+                    continue;
+                const Rect r = rt->rect();
+                if (r.Contains(LocalPoint()))
+                    out_.push_back({gr, g});
+            }
+        if (clips) {
+            const Rect b = rt->WorldRect();
+            if (!clip) {
+                clip = b;
+            } else {
+                const Rect a = *clip;
+                float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+                float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+                clip = Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+            }
+        }
+        for (Transform* child : g->transform()->children()) {
+            GameObject* cg = child->gameObject();
+            if (cg->activeSelf() && !cg->IsDestroyed())
+                Visit(cg, blocks, clip);
+        }
+        path_.pop_back();
+    }
+
+    glm::vec2 screen_;
+    std::vector<RaycastHit>& out_;
+    std::vector<Level> path_;
+    std::uint64_t epoch_ = Transform::ChangeEpoch();
+};
+
 }  // namespace
 
 EventSystem& EventSystem::current() {
@@ -51,25 +171,11 @@ std::vector<RaycastHit> EventSystem::RaycastAll(glm::vec2 p) const {
         c->UpdateLayout();
     std::vector<RaycastHit> hits;
     std::vector<RaycastHit> inCanvas;
-    auto visit = [&](const UiNode& node) {
-        if (!node.blocksRaycasts || (node.clip && !node.clip->Contains(p)))
-            return;
-        for (const auto& c : node.object->components()) {
-            if (!(UiKindsOf(*c) & UI_KIND_GRAPHIC))
-                continue;
-            auto* gr = static_cast<Graphic*>(c.get());
-            if (!gr->enabled() || !gr->raycastTarget)
-                continue;
-            RectTransform* rt = node.rectTransform;  // the graphic's own rectangle
-            if (rt && rt->ContainsScreenPoint(p))
-                inCanvas.push_back({gr, node.object});
-        }
-    };
-    auto noClip = [](const UiNode&, bool) {};
+    RaycastWalk walk(p, inCanvas);
     // Topmost canvas first; within a canvas, the element drawn last is on top.
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         inCanvas.clear();
-        WalkUiTree((*it)->gameObject(), UiNode{}, visit, noClip);
+        walk.Run((*it)->gameObject());
         hits.insert(hits.end(), inCanvas.rbegin(), inCanvas.rend());
     }
     return hits;

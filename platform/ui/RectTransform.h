@@ -68,6 +68,12 @@ class RectTransform : public Transform {
 
     /// Brings the local position in line with the parent's current rectangle.
     void SyncWithParent();
+    /// Grows whenever a layout value of any rectangle changes or a rectangle is made or
+    /// destroyed: equal counts at two moments mean every rectangle is as it was.
+    static std::uint64_t LayoutEpoch() { return layoutEpoch_; }
+    /// The point of the parent's rectangle (in the parent's space) that the local position was
+    /// last placed from; 0 under a parent that has no rectangle.
+    glm::vec2 placedFrom() const { return reference_; }
 
   private:
     glm::vec2 ParentSize();

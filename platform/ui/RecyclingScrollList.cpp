@@ -39,6 +39,7 @@ void RecyclingScrollList::Generate(int count) {
     content->SetSizeDelta({content->sizeDelta().x, rowHeight * static_cast<float>(itemCount_)});
     for (Row& r : rows_)
         r.index = -1;  // every row is bound afresh
+    windowKnown_ = false;
     Refresh();
 }
 
@@ -92,6 +93,13 @@ void RecyclingScrollList::Refresh() {
     refreshing_ = true;
     RectTransform* content = s->content;
     RectTransform* view = s->viewport ? s->viewport : dynamic_cast<RectTransform*>(transform());
+    if (windowKnown_ && WindowInputsNow(content, view) == window_ &&
+        std::none_of(rows_.begin(), rows_.end(),
+                     [](const Row& r) { return r.index < 0 && r.object->activeSelf(); })) {
+        refreshing_ = false;
+        return;
+    }
+    bool complete = true;
     // How far the content's top has moved above the viewport's top.
     Rect viewRect = view->rect();
     float contentTop = view->InverseTransformPoint(content->GetWorldCorners()[1]).y;
@@ -115,8 +123,10 @@ void RecyclingScrollList::Refresh() {
             std::find_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.index < 0; });
         if (spare == rows_.end()) {
             GameObject* made = rowTemplate(content);
-            if (!made)
+            if (!made) {
+                complete = false;
                 break;
+            }
             rows_.push_back({made, -1});
             spare = rows_.end() - 1;
         }
@@ -133,7 +143,22 @@ void RecyclingScrollList::Refresh() {
     for (Row& r : rows_)
         if (r.index < 0 && r.object->activeSelf())
             r.object->SetActive(false);
+    // Taken now, as placing and binding the rows may have moved things.
+    window_ = WindowInputsNow(content, view);
+    windowKnown_ = complete;
     refreshing_ = false;
+}
+
+RecyclingScrollList::WindowInputs RecyclingScrollList::WindowInputsNow(
+    const RectTransform* content, const RectTransform* view) const {
+    return {content,
+            view,
+            content->HierarchyStamp(),
+            view->HierarchyStamp(),
+            RectTransform::LayoutEpoch(),
+            rowHeight,
+            marginRows,
+            itemCount_};
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 // revealed index and bound again. Rows are numbered by the list in the order it made them
 // (GetRow), whatever index they show at the moment.
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -15,6 +16,7 @@
 namespace platform {
 
 class GameObject;
+class RectTransform;
 class ScrollRect;
 class Transform;
 
@@ -71,9 +73,23 @@ class RecyclingScrollList : public Behaviour {
     };
     ScrollRect* Scroll();
 
+    // What decides the window of rows, as the last complete refresh left it: a refresh from
+    // the same has nothing to do (it is asked for several times a frame).
+    struct WindowInputs {
+        const RectTransform* content = nullptr;
+        const RectTransform* view = nullptr;
+        std::uint64_t contentStamp = 0, viewStamp = 0, layoutEpoch = 0;
+        float rowHeight = 0.0f;
+        int marginRows = 0, itemCount = 0;
+        bool operator==(const WindowInputs&) const = default;
+    };
+    WindowInputs WindowInputsNow(const RectTransform* content, const RectTransform* view) const;
+
     std::vector<Row> rows_;
     int itemCount_ = 0;
     bool refreshing_ = false;
+    WindowInputs window_;
+    bool windowKnown_ = false;
 };
 
 }  // namespace platform

@@ -63,8 +63,15 @@ void ScrollRect::SetContentY(float y) {
     content->SetAnchoredPosition({a.x, y});
 }
 
+ScrollRect::SpanInputs ScrollRect::SpanInputsNow(RectTransform* view) const {
+    return {content, view, content->HierarchyStamp(), view->HierarchyStamp(),
+            RectTransform::LayoutEpoch()};
+}
+
 glm::vec2 ScrollRect::ContentSpan() {
     RectTransform* v = View();
+    if (spanInputs_.content && SpanInputsNow(v) == spanInputs_)
+        return span_;
     Rect view = v->rect();
     auto corners = content->GetWorldCorners();
     float lo = v->InverseTransformPoint(corners[0]).y;
@@ -73,7 +80,10 @@ glm::vec2 ScrollRect::ContentSpan() {
         std::swap(lo, hi);
     if (hi - lo < view.height)
         lo = hi - view.height;  // a short list sits at the top
-    return {lo, hi};
+    // Taken after the reads above, which may have laid the rectangles out.
+    spanInputs_ = SpanInputsNow(v);
+    span_ = {lo, hi};
+    return span_;
 }
 
 float ScrollRect::Overshoot(float dy) {

@@ -5,6 +5,8 @@
 // verticalNormalizedPosition is 1 with the content's top at the viewport's top and 0 with its
 // bottom at the viewport's bottom.
 
+#include <cstdint>
+
 #include <glm/vec2.hpp>
 
 #include "platform/base/Event.h"
@@ -69,6 +71,18 @@ class ScrollRect : public Behaviour, public PointerHandler {
     float Overshoot(float dy);
     void SetContentY(float y);
     float ContentY();
+
+    // What ContentSpan worked out last, and from what: the span follows only from the two
+    // rectangles and the poses up their trees, and is asked for several times a frame.
+    struct SpanInputs {
+        const RectTransform* content = nullptr;
+        const RectTransform* view = nullptr;
+        std::uint64_t contentStamp = 0, viewStamp = 0, layoutEpoch = 0;
+        bool operator==(const SpanInputs&) const = default;
+    };
+    SpanInputs SpanInputsNow(RectTransform* view) const;
+    SpanInputs spanInputs_;
+    glm::vec2 span_{0.0f};
 
     glm::vec2 velocity_{0.0f};
     bool dragging_ = false;

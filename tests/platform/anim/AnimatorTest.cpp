@@ -132,6 +132,27 @@ TEST_F(AnimatorTest, CurvesDriveTransformsAndBindingsAtChosenTimes) {
     EXPECT_EQ(AnimationCurve().Evaluate(3.0f), 0.0f);
 }
 
+TEST_F(AnimatorTest, ATailThatIsReplacedOrComesLaterIsDrivenFromThen) {
+    animator->Play("Idle", 0.25f);
+    EXPECT_NEAR(tail->localEulerAngles().z, 0.0f, 1e-3f);
+    // The tail goes and a new one of the same name grows: the wiggle moves to it.
+    DestroyImmediate(tail->gameObject());
+    Transform* grown = GameObject::Create("Tail", fish->transform())->transform();
+    animator->Advance(0.25f);  // half-way: the top of the wiggle
+    EXPECT_NEAR(grown->localEulerAngles().z, 20.0f, 1e-3f);
+    // A fish that had no tail at all picks one up once it has one.
+    GameObject* bare = GameObject::Create("bare");
+    auto* other = bare->AddComponent<Animator>();
+    other->SetController(FishController());
+    other->Play("Idle", 0.5f);
+    Transform* late = GameObject::Create("Tail", bare->transform())->transform();
+    EXPECT_EQ(late->localEulerAngles().z, 0.0f) << "not driven before the next frame";
+    other->Advance(0.25f);
+    EXPECT_NEAR(late->localEulerAngles().z, 0.0f, 1e-3f);
+    other->Advance(0.25f);
+    EXPECT_NEAR(late->localEulerAngles().z, 340.0f, 1e-3f);  // -20 degrees
+}
+
 TEST_F(AnimatorTest, AdvancesInScaledTimeTimesSpeed) {
     animator->SetFloat("Random", 0.8f);  // stay in the second idle
     animator->Play("Idle2");

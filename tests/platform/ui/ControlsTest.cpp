@@ -106,6 +106,42 @@ TEST_F(ControlsTest, GroupThatDoesNotBlockLetsTouchesThroughToWhatIsBeneath) {
     EXPECT_EQ(behind, 1);
 }
 
+TEST_F(ControlsTest, TouchTestAgreesWithEachNestedElementsOwnRectangle) {
+    // Three levels, each turned and scaled, the innermost pinned to its parent's corner so a
+    // resize of the parent moves it.
+    RectTransform* outer = Box("Outer", {60, -40}, {700, 500});
+    outer->SetLocalEulerAngles({0, 0, 20});
+    outer->SetLocalScale({1.5f, 0.75f, 1});
+    RectTransform* middle = Box("Middle", {-80, 30}, {400, 300}, outer);
+    middle->SetLocalEulerAngles({0, 0, -35});
+    RectTransform* inner = Box("Inner", {40, 40}, {160, 90}, middle);
+    inner->SetAnchors({0, 0}, {0, 0});
+    inner->SetLocalScale({0.5f, 2.0f, 1});
+    RectTransform* const boxes[] = {outer, middle, inner};
+    const auto agree = [&] {
+        int hitsInner = 0;
+        for (float x = 140; x <= 940; x += 20)
+            for (float y = 560; y <= 1360; y += 20) {
+                const glm::vec2 p{x, y};
+                // The touch test reads the rectangles first, as in play.
+                std::vector<const GameObject*> found;
+                for (const RaycastHit& hit : EventSystem::current().RaycastAll(p))
+                    if (hit.gameObject != root->gameObject())
+                        found.push_back(hit.gameObject);
+                std::vector<const GameObject*> expected;  // topmost first
+                for (int i = 2; i >= 0; --i)
+                    if (boxes[i]->ContainsScreenPoint(p))
+                        expected.push_back(boxes[i]->gameObject());
+                EXPECT_EQ(found, expected) << "at " << x << ", " << y;
+                hitsInner += !expected.empty() && expected.front() == inner->gameObject();
+            }
+        return hitsInner;
+    };
+    EXPECT_GT(agree(), 10);
+    middle->SetSizeDelta({520, 380});  // moves the pinned corner, and the innermost with it
+    EXPECT_GT(agree(), 10);
+}
+
 TEST_F(ControlsTest, HigherCanvasTakesTouchesFirst) {
     int low = 0, high = 0;
     MakeButton("Low", {0, 0}, low);

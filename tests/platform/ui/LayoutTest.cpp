@@ -33,6 +33,29 @@ TEST_F(LayoutTest, BottomCentreButtonStaysAtTheBottomCentreOnAnyScreen) {
     }
 }
 
+TEST_F(LayoutTest, ACanvasUnderAMovedParentCoversTheScreenFrameAfterFrame) {
+    GameObject* holder = GameObject::Create("Screens");
+    Canvas* screen = Canvas::Create("Popup", 5, holder->transform());
+    const auto covers = [&](float width, float height) {
+        const Rect r = screen->rectTransform()->WorldRect();
+        EXPECT_NEAR(r.x, 0.0f, 0.01f);
+        EXPECT_NEAR(r.y, 0.0f, 0.01f);
+        EXPECT_NEAR(r.width, width, 0.01f);
+        EXPECT_NEAR(r.height, height, 0.01f);
+    };
+    Frames();
+    covers(1080, 1920);
+    holder->transform()->SetPosition({300, -200, 0});
+    holder->transform()->SetLocalEulerAngles({0, 0, 30});
+    Frames();
+    covers(1080, 1920);
+    Frames(2);  // nothing moved in between: it stays put
+    covers(1080, 1920);
+    Screen::SetTargetSize(540, 960);
+    Frames();
+    covers(540, 960);
+}
+
 TEST_F(LayoutTest, ScaleFactorFollowsWidthHeightOrBlend) {
     Screen::SetTargetSize(1536, 2048);  // 3:4, wider than the reference
     for (auto [match, expected] : {std::pair{0.0f, 1536.0f / 1080},

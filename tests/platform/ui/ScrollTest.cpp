@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "platform/scene/GameObject.h"
@@ -148,6 +149,48 @@ TEST_F(ScrollListTest, MakesOnlyTheVisibleRowsAndReusesThemWhileScrolling) {
     Frames(200);
     ExpectVisibleRowsShown();
     EXPECT_LE(made, afterFirst + 1) << "rows are reused, not made anew";
+}
+
+TEST_F(ScrollListTest, RowsFollowEveryChangeMadeBehindTheScrollView) {
+    list->Generate(100);
+    Frames();
+    ExpectVisibleRowsShown();
+    // Changes that do not go through the scroll view: the rows catch up by the next frame.
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"content moved",
+         [&] {
+             content->SetAnchoredPosition({0, 2350});
+         }},
+        {"viewport grown",
+         [&] {
+             view->SetSizeDelta({600, 900});
+         }},
+        {"list moved",
+         [&] {
+             view->transform()->SetLocalPosition({0, -300, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        Frames();
+        SCOPED_TRACE(c.what);
+        ExpectVisibleRowsShown();
+    }
+    // A spare row shown from outside is hidden again.
+    list->Generate(3);
+    Frames();
+    GameObject* spare = nullptr;
+    for (int i = 0; i < list->rowCount(); ++i)
+        if (list->IndexOfRow(list->GetRow(i)) < 0)
+            spare = list->GetRow(i);
+    ASSERT_NE(spare, nullptr);
+    spare->SetActive(true);
+    Frames();
+    EXPECT_FALSE(spare->activeSelf());
 }
 
 TEST_F(ScrollListTest, ShortListMakesOneRowPerItem) {
