@@ -101,14 +101,19 @@ void LevelCreator::CheckIfBallsAreOutside() {
     const platform::Template* ordinary = ball_prefabs.empty() ? nullptr : &ball_prefabs.front();
     platform::Transform* pool = currentLevelSegment->transform();
     std::vector<bool> freed(placeholders.size(), false);
-    // Reset before it wakes, so that its body is made at rest and off instead of being made as it
-    // last fell and then stopped.
+    // Reset and readied for release before it wakes, taken straight under the pool as the
+    // marker was: its body is then made at rest and switched on, where the ball is let go,
+    // instead of being made as it last fell, stopped, and switched on a moment later. The
+    // rotation is given normalised, as the scene's root would have kept it, so that the ball
+    // lands exactly where a stop at the root on the way would have put it.
     Ball* freedBall = nullptr;
-    const std::function<void(platform::GameObject&)> reset =
+    const std::function<void(platform::GameObject&)> prepare =
         [&freedBall](platform::GameObject& ball) {
             freedBall = ball.GetComponent<Ball>();
-            if (freedBall)
-                freedBall->Reset();
+            if (!freedBall)
+                return;
+            freedBall->Reset();
+            freedBall->PrepareOutOfBorder();
         };
     for (std::size_t i = placeholders.size(); i-- > 0;) {
         platform::Transform* marker = placeholders[i].get();
@@ -123,12 +128,11 @@ void LevelCreator::CheckIfBallsAreOutside() {
             ordinary && *ordinary
                 ? platform::ObjectPool::Spawn(
                       *ordinary, at + glm::vec3{0.0f, 0.0f, 0.1f},
-                      platform::Rotation::AngleAxis(degrees, {0.0f, 0.0f, 1.0f}), nullptr, reset)
+                      glm::normalize(platform::Rotation::AngleAxis(degrees, {0.0f, 0.0f, 1.0f})),
+                      pool, prepare)
                 : nullptr;
-        if (Ball* ball = made ? freedBall : nullptr) {
-            made->transform()->SetParent(pool, true);
+        if (Ball* ball = made ? freedBall : nullptr)
             ball->OutOfBorder();
-        }
         freed[i] = true;
         platform::Destroy(marker->gameObject());
     }
