@@ -36,6 +36,20 @@ constexpr float GAUGE_AT_GOAL = 0.5f;
 constexpr float GOOD_CUT = 0.3f;
 constexpr float REALLY_GOOD_CUT = 0.5f;
 
+/// Markers the marker test asks for ahead of the one it is at.
+constexpr std::size_t MARKERS_AHEAD = 8;
+
+/// Starts bringing a marker's transform and object towards the processor: a cut walks hundreds
+/// of markers that the level made long ago, each on its own part of the heap. A hint only.
+void AskAhead(const platform::Transform* marker) {
+    if (!marker)
+        return;
+    const auto* bytes = reinterpret_cast<const char*>(marker);
+    for (std::size_t at = 0; at < sizeof(platform::Transform); at += 64)
+        __builtin_prefetch(bytes + at);
+    __builtin_prefetch(marker->gameObject());
+}
+
 void AnimateGauge(platform::Image* gauge, float to) {
     if (!gauge)
         return;
@@ -116,6 +130,8 @@ void LevelCreator::CheckIfBallsAreOutside() {
             freedBall->PrepareOutOfBorder();
         };
     for (std::size_t i = placeholders.size(); i-- > 0;) {
+        if (i >= MARKERS_AHEAD)
+            AskAhead(placeholders[i - MARKERS_AHEAD].get());
         platform::Transform* marker = placeholders[i].get();
         if (!marker)
             continue;
