@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "game/actors/Cup.h"
 #include "game/audio/SoundManager.h"
@@ -100,29 +101,52 @@ void Ball::ShowAsKey(KeyCollectable* key) {
     SwitchVisuals(false, true);
 }
 
-void Ball::OutOfBorder() {
-    if (isOut)
-        return;
-    isOut = true;
-    gameObject()->SetActive(true);
+void Ball::ShowOutLook() {
     if (BallOut && !_isGem) {
         BallOut->SetActive(true);
         // The ball has left the water: the floating look goes with it.
         if (ballInWater)
             ballInWater->SetActive(false);
     }
+}
+
+void Ball::TakeLane() {
+    if (laneLayers.empty())
+        return;
+    // Cells a ball across, numbered so that the cells around any one take the others.
+    const glm::vec3 at = transform()->position();
+    const float cell = collider ? std::max(0.05f, 2.0f * collider->radius()) : 1.0f;
+    const auto cx = static_cast<long>(std::floor(at.x / cell));
+    const auto cy = static_cast<long>(std::floor(at.y / cell));
+    const auto lanes = static_cast<long>(laneLayers.size());
+    gameObject()->layer =
+        laneLayers[static_cast<std::size_t>(((cx + 2 * cy) % lanes + lanes) % lanes)];
+}
+
+void Ball::PrepareOutOfBorder() {
+    if (isOut || _outPrepared)
+        return;
+    _outPrepared = true;
+    ShowOutLook();
     if (rigidbody2D) {
-        if (!laneLayers.empty()) {
-            // Cells a ball across, numbered so that the cells around any one take the others.
-            const glm::vec3 at = transform()->position();
-            const float cell = collider ? std::max(0.05f, 2.0f * collider->radius()) : 1.0f;
-            const auto cx = static_cast<long>(std::floor(at.x / cell));
-            const auto cy = static_cast<long>(std::floor(at.y / cell));
-            const auto lanes = static_cast<long>(laneLayers.size());
-            gameObject()->layer =
-                laneLayers[static_cast<std::size_t>(((cx + 2 * cy) % lanes + lanes) % lanes)];
-        }
+        TakeLane();
         rigidbody2D->SetSimulated(true);
+    }
+}
+
+void Ball::OutOfBorder() {
+    if (isOut)
+        return;
+    isOut = true;
+    const bool prepared = std::exchange(_outPrepared, false);
+    gameObject()->SetActive(true);
+    if (!prepared)
+        ShowOutLook();
+    if (rigidbody2D) {
+        if (!prepared) {
+            TakeLane();
+            rigidbody2D->SetSimulated(true);
+        }
         rigidbody2D->WakeUp();
     }
     if (GameManager::Instance && GameManager::Instance->cup)
@@ -189,6 +213,7 @@ void Ball::Discard() {
 
 void Ball::Reset() {
     isOut = false;
+    _outPrepared = false;
     if (rigidbody2D) {
         rigidbody2D->SetVelocity({0.0f, 0.0f});
         rigidbody2D->SetAngularVelocity(0.0f);

@@ -101,6 +101,12 @@ class Ball : public platform::Behaviour {
     /// placement), the key activated, release particles, and for balls of a value other than 1
     /// the glint stopped, a new tint and the shadow on. A released ball ignores further calls.
     virtual void OutOfBorder();
+    /// Readies a ball that is not active yet (one just taken from the pool) for OutOfBorder:
+    /// the released look, its lane and its body switched on are set while it sleeps, so that it
+    /// wakes already released and its body is made once, switched on, where the ball stands
+    /// (instead of made switched off and switched on again a moment later). Call OutOfBorder
+    /// once it is active; Reset undoes this.
+    void PrepareOutOfBorder();
     /// The cup has caught the ball: one vibration and sound for all balls within
     /// TIME_BETWEEN_VIBRATIONS, the gem count, the key collected; back to the pool or destroyed.
     void Destroy();
@@ -125,9 +131,15 @@ class Ball : public platform::Behaviour {
   private:
     void Highlight();
     void SwitchVisuals(bool activateGemVisual, bool activateKeyVisual);
+    /// The look of a ball that left the water (not for gems).
+    void ShowOutLook();
+    /// The layer of the stream's lane that the ball's place picks.
+    void TakeLane();
     platform::Routine StartDelayed();
 
     bool _isGem = false;
+    /// PrepareOutOfBorder has done its part of the release.
+    bool _outPrepared = false;
 };
 
 }  // namespace game

@@ -36,6 +36,20 @@ constexpr float GAUGE_AT_GOAL = 0.5f;
 constexpr float GOOD_CUT = 0.3f;
 constexpr float REALLY_GOOD_CUT = 0.5f;
 
+/// Markers the marker test asks for ahead of the one it is at.
+constexpr std::size_t MARKERS_AHEAD = 8;
+
+/// Starts bringing a marker's transform and object towards the processor: a cut walks hundreds
+/// of markers that the level made long ago, each on its own part of the heap. A hint only.
+void AskAhead(const platform::Transform* marker) {
+    if (!marker)
+        return;
+    const auto* bytes = reinterpret_cast<const char*>(marker);
+    for (std::size_t at = 0; at < sizeof(platform::Transform); at += 64)
+        __builtin_prefetch(bytes + at);
+    __builtin_prefetch(marker->gameObject());
+}
+
 void AnimateGauge(platform::Image* gauge, float to) {
     if (!gauge)
         return;
@@ -101,16 +115,23 @@ void LevelCreator::CheckIfBallsAreOutside() {
     const platform::Template* ordinary = ball_prefabs.empty() ? nullptr : &ball_prefabs.front();
     platform::Transform* pool = currentLevelSegment->transform();
     std::vector<bool> freed(placeholders.size(), false);
-    // Reset before it wakes, so that its body is made at rest and off instead of being made as it
-    // last fell and then stopped.
+    // Reset and readied for release before it wakes, taken straight under the pool as the
+    // marker was: its body is then made at rest and switched on, where the ball is let go,
+    // instead of being made as it last fell, stopped, and switched on a moment later. The
+    // rotation is given normalised, as the scene's root would have kept it, so that the ball
+    // lands exactly where a stop at the root on the way would have put it.
     Ball* freedBall = nullptr;
-    const std::function<void(platform::GameObject&)> reset =
+    const std::function<void(platform::GameObject&)> prepare =
         [&freedBall](platform::GameObject& ball) {
             freedBall = ball.GetComponent<Ball>();
-            if (freedBall)
-                freedBall->Reset();
+            if (!freedBall)
+                return;
+            freedBall->Reset();
+            freedBall->PrepareOutOfBorder();
         };
     for (std::size_t i = placeholders.size(); i-- > 0;) {
+        if (i >= MARKERS_AHEAD)
+            AskAhead(placeholders[i - MARKERS_AHEAD].get());
         platform::Transform* marker = placeholders[i].get();
         if (!marker)
             continue;
@@ -123,12 +144,11 @@ void LevelCreator::CheckIfBallsAreOutside() {
             ordinary && *ordinary
                 ? platform::ObjectPool::Spawn(
                       *ordinary, at + glm::vec3{0.0f, 0.0f, 0.1f},
-                      platform::Rotation::AngleAxis(degrees, {0.0f, 0.0f, 1.0f}), nullptr, reset)
+                      glm::normalize(platform::Rotation::AngleAxis(degrees, {0.0f, 0.0f, 1.0f})),
+                      pool, prepare)
                 : nullptr;
-        if (Ball* ball = made ? freedBall : nullptr) {
-            made->transform()->SetParent(pool, true);
+        if (Ball* ball = made ? freedBall : nullptr)
             ball->OutOfBorder();
-        }
         freed[i] = true;
         platform::Destroy(marker->gameObject());
     }

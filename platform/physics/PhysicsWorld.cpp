@@ -1629,9 +1629,11 @@ void PhysicsWorld::AddBody(Rigidbody2D* rb) {
     rb->worldSlot_ = w.NewBody(rb, rb->transform(), type);
     // Colliders below now belong to this body (or to a nearer one): attach them again, in the
     // order of a depth-first walk. Only those in the world have anything to attach.
+    // An object's first component is its transform, never a collider.
     const auto markBelow = [&w](const auto& self, const GameObject* g) -> void {
-        for (const auto& c : g->components())
-            if (const auto* collider = ComponentCast<Collider2D>(c.get());
+        const auto& components = g->components();
+        for (std::size_t i = 1; i < components.size(); ++i)
+            if (const auto* collider = ComponentCast<Collider2D>(components[i].get());
                 collider && collider->worldSlot_ != NONE)
                 w.MarkDirty(collider->worldSlot_);
         for (const Transform* child : g->transform()->children())

@@ -29,7 +29,8 @@ void Component::Activate() {
     if (IsEnabledFlag() && !enabledCalled_) {
         enabledCalled_ = true;
         OnEnable();
-        if (!started_)
+        // A pooled object that comes back before its Start ran is already in the queue.
+        if (!started_ && !startQueued_)
             Engine::Current().QueueStart(this);
     }
 }

@@ -19,7 +19,13 @@ void Transform::SetLocalEulerAngles(glm::vec3 d) {
 }
 
 glm::vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!parent_)
+        return localPosition_;
+    if (HierarchyStamp() >= positionKeptTill_) {
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+        positionKeptTill_ = KeepUntilChange();
+    }
+    return worldPosition_;
 }
 
 void Transform::SetPosition(glm::vec3 world) {
@@ -28,7 +34,13 @@ void Transform::SetPosition(glm::vec3 world) {
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (!parent_)
+        return localRotation_;
+    if (HierarchyStamp() >= rotationKeptTill_) {
+        worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+        rotationKeptTill_ = KeepUntilChange();
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(glm::quat world) {
@@ -45,7 +57,13 @@ void Transform::SetEulerAngles(glm::vec3 d) {
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    if (!parent_)
+        return localScale_;
+    if (HierarchyStamp() >= scaleKeptTill_) {
+        worldScale_ = parent_->lossyScale() * localScale_;
+        scaleKeptTill_ = KeepUntilChange();
+    }
+    return worldScale_;
 }
 
 void Transform::SetUp(glm::vec3 d) {

@@ -2,6 +2,11 @@
 // Position, rotation and scale of a scene object, and its place in the hierarchy. Local values
 // are relative to the parent; world values are computed through the parent chain. Rotations are
 // quaternions; Euler angles are degrees applied z, then x, then y.
+//
+// The world position, rotation and scale are kept once worked out, each with the change count
+// it was worked out at, and given again while neither the transform nor any parent has changed
+// since (HierarchyStamp below that count). What is kept is the very result of the walk through
+// the parents, so a kept value is bit for bit the one the walk would give now.
 
 #include <cstdint>
 #include <string_view>
@@ -150,6 +155,15 @@ class Transform : public Component {
     static inline std::uint64_t changeEpoch_ = 0;
     std::uint64_t stamp_ = 0;
     void Touch() { stamp_ = ++changeEpoch_; }
+    // One past the change count at which a kept world value was worked out (0: never); the value
+    // holds while HierarchyStamp() is below it.
+    static std::uint64_t KeepUntilChange() { return changeEpoch_ + 1; }
+    mutable glm::vec3 worldPosition_{0.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
+    mutable std::uint64_t positionKeptTill_ = 0;
+    mutable std::uint64_t rotationKeptTill_ = 0;
+    mutable std::uint64_t scaleKeptTill_ = 0;
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

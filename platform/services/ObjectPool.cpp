@@ -103,6 +103,37 @@ GameObject* Build(Pool& pool, glm::vec3 position, glm::quat rotation, Transform*
     return object;
 }
 
+void Prefetch(const void* at, std::size_t bytes) {
+    constexpr std::size_t LINE = 64;
+    const auto* p = static_cast<const char*>(at);
+    for (std::size_t i = 0; i < bytes; i += LINE)
+        __builtin_prefetch(p + i);
+}
+
+// Spawns come in runs (a cut frees hundreds of balls in a row), and an idle instance's parts lie
+// here and there on the heap, so each would wait for memory in turn. While one instance is
+// taken, the parts of the next few are asked for ahead, one step deeper for each nearer one:
+// their memory is on its way while this one is set up. A hint to the processor only: what is
+// read here is what taking those instances reads anyway, and nothing is changed.
+void LookAhead(const Pool& pool) {
+    const std::size_t n = pool.idle.size();
+    if (n >= 3)
+        if (const GameObject* far = pool.idle[n - 3].get())
+            Prefetch(far, sizeof(GameObject));
+    if (n >= 2)
+        if (const GameObject* mid = pool.idle[n - 2].get()) {
+            Prefetch(mid->transform(), sizeof(Transform));
+            Prefetch(mid->components().data(), mid->components().size() * sizeof(void*));
+        }
+    if (n >= 1)
+        if (const GameObject* near = pool.idle[n - 1].get()) {
+            for (const auto& c : near->components())
+                Prefetch(c.get(), 2 * 64);
+            for (const Transform* child : near->transform()->children())
+                Prefetch(child->gameObject(), sizeof(GameObject));
+        }
+}
+
 void Park(Pool& pool, GameObject* object) {
     object->SetActive(false);
     object->transform()->SetParent(IdleRoot(), true);
@@ -145,6 +176,7 @@ GameObject* ObjectPool::Spawn(const Template& t, glm::vec3 position, glm::quat r
     }
     GameObject* object = pool.idle.back().get();
     pool.idle.pop_back();
+    LookAhead(pool);
     S().owner[object->GetInstanceID()].idle = false;
     object->transform()->SetParentAndPose(parent, position, rotation);
     if (prepare)

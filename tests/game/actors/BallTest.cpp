@@ -4,9 +4,13 @@
 
 #include "game/actors/BallMystery.h"
 #include "game/meta/KeyCollectable.h"
+#include "platform/base/Mathf.h"
 #include "platform/base/Random.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Transform.h"
+#include "platform/services/ObjectPool.h"
 #include "tests/support/BallFixture.h"
 
 namespace ball_test {
@@ -122,6 +126,43 @@ TEST_F(BallTest, PooledBallsGoBackToThePoolAndCanFallAgain) {
     ball->OutOfBorder();
     Run(STEP);
     EXPECT_EQ(game::GameData::ballsInCup, 2);
+}
+
+TEST_F(BallTest, APooledBallReadiedBeforeItWakesIsReleasedAsOneReleasedAwake) {
+    MakeCup();
+    const platform::Template plain = platform::Resources::Load(game::BALL_PLAIN_TEMPLATE);
+    platform::ObjectPool::Register(plain, 2);
+    const glm::vec3 at = MouthPoint() + glm::vec3{0.7f, 3.0f, 0.1f};
+    const glm::quat turn = platform::Rotation::AngleAxis(40.0f, {0.0f, 0.0f, 1.0f});
+
+    Ball* awake = platform::ObjectPool::Spawn(plain, at, turn)->GetComponent<Ball>();
+    awake->Reset();
+    awake->OutOfBorder();
+    bool wokeReleased = false;
+    Ball* readied = nullptr;
+    platform::ObjectPool::Spawn(plain, at, turn, nullptr, [&](platform::GameObject& g) {
+        readied = g.GetComponent<Ball>();
+        readied->Reset();
+        readied->PrepareOutOfBorder();
+        wokeReleased = readied->rigidbody2D->simulated() && !g.activeSelf();
+    });
+    ASSERT_NE(readied, nullptr);
+    ASSERT_NE(readied, awake);
+    EXPECT_TRUE(wokeReleased) << "switched on while still asleep";
+    EXPECT_FALSE(readied->isOut) << "OutOfBorder still to come";
+    readied->OutOfBorder();
+
+    EXPECT_TRUE(readied->isOut);
+    EXPECT_EQ(readied->gameObject()->layer, awake->gameObject()->layer);
+    EXPECT_EQ(readied->transform()->parent(), cup->transform());
+    EXPECT_EQ(readied->transform()->position(), awake->transform()->position());
+    EXPECT_EQ(readied->transform()->rotation(), awake->transform()->rotation());
+    EXPECT_TRUE(readied->BallOut->activeInHierarchy());
+    EXPECT_TRUE(readied->rigidbody2D->IsAwake());
+    EXPECT_EQ(readied->rigidbody2D->position(), awake->rigidbody2D->position());
+    EXPECT_EQ(readied->rigidbody2D->rotation(), awake->rigidbody2D->rotation());
+    Run(1.0f);
+    EXPECT_EQ(game::GameData::ballsInCup, 2) << "both fall into the cup";
 }
 
 TEST(BallMysteryDraw, IndexProbabilities) {

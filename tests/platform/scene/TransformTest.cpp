@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <glm/gtc/epsilon.hpp>
@@ -37,6 +38,40 @@ TEST_F(TransformTest, WorldValuesComposeThroughParents) {
     c->SetPosition({10, 0, 0});
     EXPECT_TRUE(Near(c->localPosition(), {0, 0, 0}));
     EXPECT_TRUE(Near(p->InverseTransformPoint(p->TransformPoint({3, 4, 5})), {3, 4, 5}));
+}
+
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAboveAndOfTheirOwn) {
+    // Each step reads the grandchild's world values first, so that they are kept, then changes
+    // one link of the chain: what is read next must be the new pose.
+    auto* g = GameObject::Create("g")->transform();
+    auto* p = GameObject::Create("p", g)->transform();
+    auto* c = GameObject::Create("c", p)->transform();
+    c->SetLocalPosition({1, 0, 0});
+    const auto read = [c] { return std::tuple{c->position(), c->right(), c->lossyScale()}; };
+    const auto expect = [&](glm::vec3 position, glm::vec3 right, glm::vec3 scale) {
+        const auto [pos, axis, lossy] = read();
+        EXPECT_TRUE(Near(pos, position));
+        EXPECT_TRUE(Near(axis, right));
+        EXPECT_TRUE(Near(lossy, scale));
+    };
+    expect({1, 0, 0}, {1, 0, 0}, {1, 1, 1});
+    g->SetLocalPosition({10, 0, 0});
+    expect({11, 0, 0}, {1, 0, 0}, {1, 1, 1});
+    p->SetLocalRotation(Rotation::Euler(0, 0, 90));
+    expect({10, 1, 0}, {0, 1, 0}, {1, 1, 1});
+    g->SetLocalScale({2, 2, 2});
+    expect({10, 2, 0}, {0, 1, 0}, {2, 2, 2});
+    c->SetLocalPosition({0, 0, 0});
+    expect({10, 0, 0}, {0, 1, 0}, {2, 2, 2});
+    auto* other = GameObject::Create("other")->transform();
+    c->SetParent(other, false);
+    expect({0, 0, 0}, {1, 0, 0}, {1, 1, 1});
+    other->SetLocalPosition({0, 5, 0});
+    expect({0, 5, 0}, {1, 0, 0}, {1, 1, 1});
+    c->SetParent(p, true);
+    expect({0, 5, 0}, {1, 0, 0}, {1, 1, 1});
+    g->SetLocalPosition({0, 0, 0});
+    expect({-10, 5, 0}, {1, 0, 0}, {1, 1, 1});
 }
 
 TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalValues) {
