@@ -5,7 +5,7 @@
 #   cut, 3,200 markers                    the same at 3,200, as a multiple of 800     about 4 x
 #   falling frame, 800 balls              balls_bench FallingFrame median / BareFall  <= 1.3 x
 #                                         and its 90th percentile (release included)  <= 2.5 ms
-#   bot under the virtual clock           600 game seconds of --autoplay, wall time   >= 200 x
+#   bot under the virtual clock           600 game seconds of --autoplay on one core  >= 200 x
 #   window CPU and peak memory            window_bench medians against the empty one  <= 2 x, <= 1.3 x
 # Usage: bench/table.sh [window seconds=15]   (needs xvfb-run for the window rows)
 set -euo pipefail
@@ -39,8 +39,12 @@ p90=$(column 'BM_FallingFrame/balls:800/physics:0' "$scratch/balls.csv" 13)
 release=$(column 'BM_FallingFrame/balls:800/physics:0' "$scratch/balls.csv" 14)
 fallx=$(awk -v a="$fall" -v b="$bare" 'BEGIN { printf "%.2f", a / b }')
 
+# The budget is for one core: the game and all its threads are kept on the last one, which
+# also spares the figure the moves between cores that a loaded machine makes.
+one_core=()
+if command -v taskset >/dev/null 2>&1; then one_core=(taskset -c "$(($(nproc) - 1))"); fi
 start=$(date +%s.%N)
-"$build/app/drainfall" --headless --autoplay --seconds 600 --data-dir "$scratch/bot" >"$scratch/bot.txt" 2>&1
+"${one_core[@]}" "$build/app/drainfall" --headless --autoplay --seconds 600 --data-dir "$scratch/bot" >"$scratch/bot.txt" 2>&1
 wall=$(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.2f", e - s }')
 botx=$(awk -v w="$wall" 'BEGIN { printf "%.0f", 600 / w }')
 levels=$(grep -c '^level ' "$scratch/bot.txt" || true)
@@ -52,7 +56,7 @@ row "cut, 800 markers freed into balls" "<= 0.3 ms" "${cut800} us (200: ${cut200
 row "cut, 3,200 markers" "about 4 x 800" "${cut3200} us (${growth} x)" "$(verdict "$growth" 4.5 '<=')"
 row "falling frame, 800 balls" "<= 1.3 x bare" "${fall} ms vs bare ${bare} ms (${fallx} x)" "$(verdict "$fallx" 1.3 '<=')"
 row "falling frame p90, release included" "<= 2.5 ms" "p90 ${p90} ms, release ${release} ms" "$(verdict "$p90" 2.5 '<=')"
-row "bot under the virtual clock" ">= 200 x" "600 s in ${wall} s (${botx} x; ${levels} levels, ${wins} won)" "$(verdict "$botx" 200 '>=')"
+row "bot under the virtual clock" ">= 200 x" "600 s in ${wall} s${one_core:+ on one core} (${botx} x; ${levels} levels, ${wins} won)" "$(verdict "$botx" 200 '>=')"
 
 if command -v xvfb-run >/dev/null 2>&1; then
     unset SDL_VIDEODRIVER SDL_AUDIODRIVER
