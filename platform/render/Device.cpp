@@ -118,6 +118,10 @@ void DestroyDeviceRenderer() {
     ++g_device.generation;
 }
 
+void ForgetDeviceOnlyPictures() {
+    DeviceOnly().clear();
+}
+
 std::uint64_t NextTextureId() {
     return g_nextTextureId.fetch_add(1);
 }

@@ -37,6 +37,11 @@ Device& CurrentDevice();
 bool HasDevice();
 /// Replaces the device's renderer: old device textures are forgotten (SDL frees them with it).
 void DestroyDeviceRenderer();
+/// Lets the pictures whose pixels only the GPU device holds go with it instead of being read
+/// back when it is destroyed: for the end of a run, when nothing is drawn any more (reading them
+/// all back would be the run's largest use of memory). Such a picture draws as nothing on any
+/// later device.
+void ForgetDeviceOnlyPictures();
 
 /// A picture of straight-alpha ARGB8888 pixels, uploaded to the device on first use. On a GPU
 /// device the pixels live in the driver's texture once uploaded, so the memory copy is let go
