@@ -6,9 +6,12 @@
 // drawn. Text is rasterised at scales on a ladder of eighth-octave steps (rounded up), so a label
 // whose scale is tweened reuses a few faces instead of making one per frame; the faces' pages
 // share a budget, and the faces least recently drawn (never one drawn in the current frame) are
-// closed when it is exceeded. Each glyph's picture is SDL_ttf's cell: its top is the face's ascent
-// line, its left the pen position shifted by the glyph's negative bearing, so placing cells at the
-// pen positions reproduces SDL_ttf's own line rendering.
+// closed when it is exceeded. All faces of one weight and outline share a single open font, set
+// to the size of the face that uses it: an open font at each size cost about 270 KiB (FreeType's
+// sizes and SDL_ttf's cache of every glyph it rendered), and labels whose size is tweened or
+// fitted to their box use a few dozen sizes. Each glyph's picture is SDL_ttf's cell: its top is the
+// face's ascent line, its left the pen position shifted by the glyph's negative bearing, so placing
+// cells at the pen positions reproduces SDL_ttf's own line rendering.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -64,8 +67,14 @@ std::size_t PageBytes(const Page& p) {
            static_cast<std::size_t>(p.texture->height()) * 4u;
 }
 
-struct Face {
+// One open font per weight and outline width, at the size last asked of it.
+struct SharedFont {
     TTF_Font* font = nullptr;
+    int size = 0;
+};
+
+struct Face {
+    SharedFont* shared = nullptr;
     int size = 0;
     int ascent = 0, descent = 0, lineSkip = 0, outline = 0;
     std::unordered_map<char32_t, Glyph> glyphs;
@@ -76,6 +85,7 @@ struct Face {
 
 struct FontState {
     std::string overridePath;
+    std::map<std::pair<bool, int>, SharedFont> fonts;  // by (bold, outline)
     std::map<std::tuple<bool, int, int>, std::unique_ptr<Face>> faces;
     std::size_t pageBytes = 0;  // of every face's pages
     bool warned = false;
@@ -108,8 +118,14 @@ std::string FindInstalled(bool bold) {
 void CloseFace(FontState& state, Face& face) {
     for (const Page& p : face.pages)
         state.pageBytes -= PageBytes(p);
-    if (face.font)
-        TTF_CloseFont(face.font);
+}
+
+// The face's font, set to the face's size.
+TTF_Font* Sized(Face& face) {
+    SharedFont& shared = *face.shared;
+    if (shared.size != face.size && TTF_SetFontSize(shared.font, face.size) == 0)
+        shared.size = face.size;
+    return shared.font;
 }
 
 // Closes the least recently laid-out faces, never one of this frame, until the pages and
@@ -142,21 +158,27 @@ Face* GetFace(bool bold, int size, int outline) {
     }
     if (!EnsureTtf())
         return nullptr;
-    const std::string path = Fonts::Path(bold);
-    TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size);
-    if (!font) {
-        if (!state.warned)
-            Log::ErrorF("text: no usable font ({}); install fonts-dejavu-core or pass --font",
-                        path.empty() ? "none found" : TTF_GetError());
-        state.warned = true;
-        return nullptr;
+    SharedFont& shared = state.fonts[{bold, outline}];
+    if (!shared.font) {
+        const std::string path = Fonts::Path(bold);
+        shared.font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size);
+        if (!shared.font) {
+            if (!state.warned)
+                Log::ErrorF("text: no usable font ({}); install fonts-dejavu-core or pass --font",
+                            path.empty() ? "none found" : TTF_GetError());
+            state.warned = true;
+            state.fonts.erase({bold, outline});
+            return nullptr;
+        }
+        shared.size = size;
+        TTF_SetFontHinting(shared.font, TTF_HINTING_LIGHT);
+        if (outline > 0)
+            TTF_SetFontOutline(shared.font, outline);
     }
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    if (outline > 0)
-        TTF_SetFontOutline(font, outline);
     auto face = std::make_unique<Face>();
-    face->font = font;
+    face->shared = &shared;
     face->size = size;
+    TTF_Font* font = Sized(*face);
     face->lastFrame = Time::frameCount();
     face->ascent = TTF_FontAscent(font);
     face->descent = TTF_FontDescent(font);
@@ -172,10 +194,11 @@ Glyph& GetGlyph(Face& face, char32_t cp) {
         return it->second;
     Glyph g;
     g.ch = static_cast<Uint32>(cp);
-    if (!TTF_GlyphIsProvided32(face.font, g.ch))
+    TTF_Font* font = Sized(face);
+    if (!TTF_GlyphIsProvided32(font, g.ch))
         g.ch = '?';
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    TTF_GlyphMetrics32(face.font, g.ch, &minx, &maxx, &miny, &maxy, &advance);
+    TTF_GlyphMetrics32(font, g.ch, &minx, &maxx, &miny, &maxy, &advance);
     g.advance = advance;
     // An outline face's cell has the outline on every side and its ascent counts it twice.
     g.offsetX = std::min(0, minx) - face.outline;
@@ -190,7 +213,7 @@ Glyph& GetGlyph(Face& face, char32_t cp) {
 // Rasterises one glyph into the face's pages.
 void Rasterise(Face& face, Glyph& g) {
     g.pictured = true;
-    SDL_Surface* s = TTF_RenderGlyph32_Blended(face.font, g.ch, SDL_Color{255, 255, 255, 255});
+    SDL_Surface* s = TTF_RenderGlyph32_Blended(Sized(face), g.ch, SDL_Color{255, 255, 255, 255});
     if (!s)
         return;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -388,6 +411,9 @@ void Fonts::ClearCache() {
     for (auto& [key, face] : state.faces)
         CloseFace(state, *face);
     state.faces.clear();
+    for (auto& [key, shared] : state.fonts)
+        TTF_CloseFont(shared.font);
+    state.fonts.clear();
 }
 
 std::size_t Fonts::CachedPageBytes() {
@@ -431,7 +457,7 @@ render_detail::TextLayout Layout(std::string_view text, const TextStyle& style, 
         Line* line = &lines.back();
         if (previous && previousFace == face)
             pen += static_cast<float>(TTF_GetFontKerningSizeGlyphs32(
-                face->font, static_cast<Uint32>(previousCp), static_cast<Uint32>(c.cp)));
+                Sized(*face), static_cast<Uint32>(previousCp), static_cast<Uint32>(c.cp)));
         if (maxWidth > 0 && c.cp != U' ' && pen + static_cast<float>(g.advance) > maxWidth &&
             !line->glyphs.empty()) {
             // Break at the last space; a word longer than the line breaks where it overflows.
