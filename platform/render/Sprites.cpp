@@ -178,6 +178,17 @@ SDL_Surface* Shape(int w, int h, const std::function<float(float, float)>& dista
     return s;
 }
 
+// A shape's pixels are made when it is first drawn: screens are built whole, with panels for
+// views that may never be shown (the chest room's are 4 MiB).
+SpritePtr MakeShape(int w, int h, std::function<float(float, float)> distance, std::string name) {
+    auto texture = std::make_shared<SurfaceTexture>(
+        w, h, [w, h, distance = std::move(distance)] { return Shape(w, h, distance); });
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = texture;
+    sprite->name = std::move(name);
+    return sprite;
+}
+
 SpritePtr CachedShape(const std::string& key, const std::function<SpritePtr()>& make) {
     auto& cache = ShapeCache();
     if (auto it = cache.find(key); it != cache.end())
@@ -265,9 +276,9 @@ SpritePtr Sprites::Circle(int diameter) {
     diameter = std::clamp(diameter, 1, 4096);
     return CachedShape("circle:" + std::to_string(diameter), [&] {
         const float r = static_cast<float>(diameter) * 0.5f;
-        auto s = MakeSprite(Shape(diameter, diameter,
-                                  [r](float x, float y) { return std::hypot(x - r, y - r) - r; }),
-                            "Circle");
+        auto s = MakeShape(
+            diameter, diameter, [r](float x, float y) { return std::hypot(x - r, y - r) - r; },
+            "Circle");
         const_cast<Sprite&>(*s).radial = true;
         return s;
     });
@@ -279,11 +290,10 @@ SpritePtr Sprites::Ring(int diameter, float thickness) {
         const float r = static_cast<float>(diameter) * 0.5f;
         const float half = std::max(0.5f, thickness * 0.5f);
         const float mid = r - half;
-        auto s = MakeSprite(Shape(diameter, diameter,
-                                  [=](float x, float y) {
-                                      return std::abs(std::hypot(x - r, y - r) - mid) - half;
-                                  }),
-                            "Ring");
+        auto s = MakeShape(
+            diameter, diameter,
+            [=](float x, float y) { return std::abs(std::hypot(x - r, y - r) - mid) - half; },
+            "Ring");
         const_cast<Sprite&>(*s).radial = true;
         return s;
     });
@@ -298,16 +308,16 @@ SpritePtr Sprites::RoundedRect(int width, int height, float radius) {
                        [&] {
                            const float hw = static_cast<float>(width) * 0.5f;
                            const float hh = static_cast<float>(height) * 0.5f;
-                           auto s = MakeSprite(
-                               Shape(width, height,
-                                     [=](float x, float y) {
-                                         const float qx = std::abs(x - hw) - (hw - radius);
-                                         const float qy = std::abs(y - hh) - (hh - radius);
-                                         const float ox = std::max(qx, 0.0f);
-                                         const float oy = std::max(qy, 0.0f);
-                                         return std::hypot(ox, oy) +
-                                                std::min(std::max(qx, qy), 0.0f) - radius;
-                                     }),
+                           auto s = MakeShape(
+                               width, height,
+                               [=](float x, float y) {
+                                   const float qx = std::abs(x - hw) - (hw - radius);
+                                   const float qy = std::abs(y - hh) - (hh - radius);
+                                   const float ox = std::max(qx, 0.0f);
+                                   const float oy = std::max(qy, 0.0f);
+                                   return std::hypot(ox, oy) + std::min(std::max(qx, qy), 0.0f) -
+                                          radius;
+                               },
                                "RoundedRect");
                            const float b = std::ceil(radius) + 1.0f;
                            const_cast<Sprite&>(*s).border = {b, b, b, b};
