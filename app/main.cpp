@@ -1,6 +1,7 @@
 // drainfall: the game's executable. Parses the options, installs the platform services and runs
 // the frame loop, in a window or headless under the virtual clock.
 
+#include <malloc.h>
 #include <CLI/CLI.hpp>
 
 #include <cmath>
@@ -126,6 +127,13 @@ int main(int argc, char** argv) {
 
     if (!dataDir.empty())
         platform::Application::SetDataDir(dataDir);
+    // In a window, blocks of 128 KiB and more (pictures on their way to the GPU, glyph pages,
+    // sounds) are mapped on their own and given back when freed. By default the C library raises
+    // that bar to the largest such block freed so far, and pictures that come and go then
+    // fragment the heap for good (7 MB of the bot's peak). Headless runs, whose goal is speed,
+    // keep the default.
+    if (!run.headless)
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 
     run.startup = [&] {
         if (renderTest) {
