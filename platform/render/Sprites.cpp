@@ -29,6 +29,10 @@ using render_detail::SurfaceTexture;
 // screens a player goes back to between levels (settings, shop, leaderboard: about 7 MiB at the
 // reference size); with 4 MiB they were drawn again on every visit.
 constexpr std::size_t FILE_IDLE_BUDGET_BYTES = 8u << 20;
+// Generated shapes are kept the same way with a budget of their own: a screen's large panels
+// (the settings' is 2.6 MiB) go with the screen, while the small ones every screen uses stay.
+// Making a shape again is cheap, and it is only painted once it is drawn.
+constexpr std::size_t SHAPE_IDLE_BUDGET_BYTES = 1u << 20;
 
 using FileKey = std::tuple<std::string, int, int>;
 struct FileEntry {
@@ -61,10 +65,9 @@ std::size_t IdleBytes(const FileState& cache) {
 }
 
 // Makes room for `incoming` idle bytes: pictures in use are kept whatever their age.
-void KeepFilesWithinBudget(FileState& cache, std::size_t incoming) {
+void KeepWithinBudget(FileState& cache, std::size_t incoming, std::size_t budget) {
     std::size_t idle = IdleBytes(cache);
-    for (auto it = cache.uses.end();
-         it != cache.uses.begin() && idle + incoming > FILE_IDLE_BUDGET_BYTES;) {
+    for (auto it = cache.uses.end(); it != cache.uses.begin() && idle + incoming > budget;) {
         --it;
         auto entry = cache.entries.find(*it);
         if (!Idle(entry->second))
@@ -147,8 +150,8 @@ std::optional<std::pair<int, int>> NaturalSvgSize(FileState& cache, const std::s
     return size;
 }
 
-std::map<std::string, SpritePtr>& ShapeCache() {
-    static auto* cache = new std::map<std::string, SpritePtr>();
+FileState& ShapeCache() {
+    static auto* cache = new FileState();
     return *cache;
 }
 
@@ -189,12 +192,19 @@ SpritePtr MakeShape(int w, int h, std::function<float(float, float)> distance, s
     return sprite;
 }
 
-SpritePtr CachedShape(const std::string& key, const std::function<SpritePtr()>& make) {
-    auto& cache = ShapeCache();
-    if (auto it = cache.find(key); it != cache.end())
-        return it->second;
+SpritePtr CachedShape(const std::string& name, const std::function<SpritePtr()>& make) {
+    FileState& cache = ShapeCache();
+    FileKey key{name, 0, 0};
+    if (auto it = cache.entries.find(key); it != cache.entries.end()) {
+        cache.uses.splice(cache.uses.begin(), cache.uses, it->second.use);
+        return it->second.sprite;
+    }
     SpritePtr s = make();
-    cache[key] = s;
+    const std::size_t bytes = static_cast<std::size_t>(s->texture->width()) *
+                              static_cast<std::size_t>(s->texture->height()) * 4u;
+    KeepWithinBudget(cache, bytes, SHAPE_IDLE_BUDGET_BYTES);
+    cache.uses.push_front(key);
+    cache.entries.emplace(std::move(key), FileEntry{s, bytes, cache.uses.begin()});
     return s;
 }
 
@@ -252,7 +262,7 @@ SpritePtr Sprites::Load(const std::string& path, int pixelWidth, int pixelHeight
     const std::size_t bytes =
         static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4u;
     SpritePtr sprite = MakeSprite(surface, path);
-    KeepFilesWithinBudget(cache, bytes);
+    KeepWithinBudget(cache, bytes, FILE_IDLE_BUDGET_BYTES);
     cache.uses.push_front(key);
     cache.entries.emplace(std::move(key), FileEntry{sprite, bytes, cache.uses.begin()});
     return sprite;
@@ -354,7 +364,8 @@ void Sprites::ClearCache() {
     FileCache().entries.clear();
     FileCache().uses.clear();
     FileCache().naturalSizes.clear();
-    ShapeCache().clear();
+    ShapeCache().entries.clear();
+    ShapeCache().uses.clear();
 }
 
 }  // namespace platform
