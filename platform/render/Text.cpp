@@ -24,6 +24,8 @@
 #include <memory>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/render/Device.h"
@@ -57,9 +59,13 @@ struct Glyph {
     bool pictured = false;  // its picture has been put into a page (or failed to be)
 };
 
+// A page is `side` pixels square in the layout of its glyphs, but on a GPU its picture is only as
+// tall as the shelves in use (a power of two, doubled as they come): a face drawn for one short
+// label takes a strip, not a square most of which stays blank.
 struct Page {
     std::unique_ptr<SurfaceTexture> texture;
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
+    int side = 0;
 };
 
 std::size_t PageBytes(const Page& p) {
@@ -85,6 +91,10 @@ struct Face {
 
 struct FontState {
     std::string overridePath;
+    // Pictures of pages that grew, kept to the end of the frame for the glyphs already drawn
+    // from them in it.
+    std::vector<std::unique_ptr<SurfaceTexture>> retired;
+    std::int64_t retiredFrame = 0;
     std::map<std::pair<bool, int>, SharedFont> fonts;  // by (bold, outline)
     std::map<std::tuple<bool, int, int>, std::unique_ptr<Face>> faces;
     std::size_t pageBytes = 0;  // of every face's pages
@@ -133,6 +143,8 @@ TTF_Font* Sized(Face& face) {
 void KeepWithinBudget(std::size_t incoming = 0) {
     auto& state = State();
     const std::int64_t frame = Time::frameCount();
+    if (state.retiredFrame < frame)
+        state.retired.clear();
     for (;;) {
         const bool tooManyFaces = state.faces.size() > FACE_LIMIT;
         if (!tooManyFaces && state.pageBytes + incoming <= PAGE_BUDGET_BYTES)
@@ -210,38 +222,82 @@ Glyph& GetGlyph(Face& face, char32_t cp) {
     return placed;
 }
 
+SDL_Surface* RenderGlyph(Face& face, Uint32 ch) {
+    SDL_Surface* s = TTF_RenderGlyph32_Blended(Sized(face), ch, SDL_Color{255, 255, 255, 255});
+    if (!s)
+        return nullptr;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    return argb;
+}
+
+std::unique_ptr<SurfaceTexture> BlankSheet(int width, int height) {
+    SDL_Surface* sheet =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(sheet, nullptr, 0x00ffffffu);
+    return std::make_unique<SurfaceTexture>(sheet);
+}
+
+// The height a page's picture needs to hold `rows` rows: a power of two, at most its side. The
+// software renderer draws glyphs through pre-tinted copies, each tied to the picture it was made
+// from, so there a page is made full size at once: a page that grew would need them all again.
+int SheetHeight(const Page& p, int rows) {
+    if (!render_detail::HasDevice() || render_detail::CurrentDevice().software)
+        return p.side;
+    return std::min(p.side, static_cast<int>(std::bit_ceil(static_cast<unsigned>(rows))));
+}
+
+// Gives page `index` of the face a taller picture, its glyphs drawn again where they were.
+void Grow(Face& face, int index, int rows) {
+    auto& state = State();
+    Page& p = face.pages[static_cast<std::size_t>(index)];
+    const std::size_t before = PageBytes(p);
+    const int height = SheetHeight(p, rows);
+    KeepWithinBudget(static_cast<std::size_t>(p.side) * static_cast<std::size_t>(height) * 4u -
+                     before);
+    std::unique_ptr<SurfaceTexture> taller = BlankSheet(p.side, height);
+    for (auto& [cp, g] : face.glyphs) {
+        if (g.page != index)
+            continue;
+        if (SDL_Surface* argb = RenderGlyph(face, g.ch)) {
+            taller->Write(argb, g.cell);
+            SDL_FreeSurface(argb);
+        }
+    }
+    state.retiredFrame = Time::frameCount();
+    state.retired.push_back(std::exchange(p.texture, std::move(taller)));
+    state.pageBytes += PageBytes(p) - before;
+}
+
 // Rasterises one glyph into the face's pages.
 void Rasterise(Face& face, Glyph& g) {
     g.pictured = true;
-    SDL_Surface* s = TTF_RenderGlyph32_Blended(Sized(face), g.ch, SDL_Color{255, 255, 255, 255});
-    if (!s)
-        return;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
+    SDL_Surface* argb = RenderGlyph(face, g.ch);
     if (!argb)
         return;
-    if (face.pages.empty() ||
-        face.pages.back().shelfX + argb->w + 1 > face.pages.back().texture->width())
+    if (face.pages.empty() || face.pages.back().shelfX + argb->w + 1 > face.pages.back().side)
         if (!face.pages.empty()) {
             Page& p = face.pages.back();
             p.shelfX = 0;
             p.shelfY += p.shelfHeight + 1;
             p.shelfHeight = 0;
         }
-    if (face.pages.empty() ||
-        face.pages.back().shelfY + argb->h + 1 > face.pages.back().texture->height()) {
+    if (face.pages.empty() || face.pages.back().shelfY + argb->h + 1 > face.pages.back().side) {
         // A face's first page holds a few dozen glyphs (most labels need no more); later pages
         // are full size.
         const int first = static_cast<int>(std::bit_ceil(
             static_cast<unsigned>(std::clamp(face.size * 6, FIRST_PAGE_MIN, PAGE_SIZE))));
         const int side =
             std::max({face.pages.empty() ? first : PAGE_SIZE, argb->w + 2, argb->h + 2});
-        KeepWithinBudget(static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4u);
-        SDL_Surface* sheet =
-            SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_FillRect(sheet, nullptr, 0x00ffffffu);
-        face.pages.push_back({std::make_unique<SurfaceTexture>(sheet), 0, 0, 0});
+        Page page;
+        page.side = side;
+        const int height = SheetHeight(page, argb->h + 1);
+        KeepWithinBudget(static_cast<std::size_t>(side) * static_cast<std::size_t>(height) * 4u);
+        page.texture = BlankSheet(side, height);
+        face.pages.push_back(std::move(page));
         State().pageBytes += PageBytes(face.pages.back());
+    } else if (face.pages.back().shelfY + argb->h + 1 > face.pages.back().texture->height()) {
+        Grow(face, static_cast<int>(face.pages.size()) - 1, face.pages.back().shelfY + argb->h + 1);
     }
     Page& p = face.pages.back();
     SDL_Rect dst{p.shelfX, p.shelfY, argb->w, argb->h};
@@ -408,6 +464,7 @@ std::string Fonts::Path(bool bold) {
 
 void Fonts::ClearCache() {
     auto& state = State();
+    state.retired.clear();
     for (auto& [key, face] : state.faces)
         CloseFace(state, *face);
     state.faces.clear();
