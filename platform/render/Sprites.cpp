@@ -15,6 +15,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/render/Device.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/Resources.h"
 
 namespace platform {
@@ -27,8 +28,20 @@ using render_detail::SurfaceTexture;
 // nothing) and, beyond those, up to FILE_IDLE_BUDGET_BYTES of pictures nobody holds, the least
 // recently asked for dropped first when a new one comes in. The budget holds the pictures of the
 // screens a player goes back to between levels (settings, shop, leaderboard: about 7 MiB at the
-// reference size); with 4 MiB they were drawn again on every visit.
+// reference size); with 4 MiB they were drawn again on every visit. On a GPU the budget is kept
+// in proportion to the screen's area (the pictures are rasterised at the size they are seen), so
+// a small window keeps the same screens' pictures, not four times as many.
 constexpr std::size_t FILE_IDLE_BUDGET_BYTES = 8u << 20;
+constexpr double REFERENCE_SCREEN_PIXELS = 1080.0 * 1920.0;
+
+std::size_t FileIdleBudget() {
+    if (!render_detail::HasDevice() || render_detail::CurrentDevice().software)
+        return FILE_IDLE_BUDGET_BYTES;
+    const double share =
+        static_cast<double>(Screen::width()) * Screen::height() / REFERENCE_SCREEN_PIXELS;
+    return static_cast<std::size_t>(static_cast<double>(FILE_IDLE_BUDGET_BYTES) *
+                                    std::clamp(share, 0.25, 1.0));
+}
 // Generated shapes are kept the same way with a budget of their own: a screen's large panels
 // (the settings' is 2.6 MiB) go with the screen, while the small ones every screen uses stay.
 // Making a shape again is cheap, and it is only painted once it is drawn.
@@ -262,7 +275,7 @@ SpritePtr Sprites::Load(const std::string& path, int pixelWidth, int pixelHeight
     const std::size_t bytes =
         static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4u;
     SpritePtr sprite = MakeSprite(surface, path);
-    KeepWithinBudget(cache, bytes, FILE_IDLE_BUDGET_BYTES);
+    KeepWithinBudget(cache, bytes, FileIdleBudget());
     cache.uses.push_front(key);
     cache.entries.emplace(std::move(key), FileEntry{sprite, bytes, cache.uses.begin()});
     return sprite;
