@@ -1,6 +1,7 @@
 // drainfall: the game's executable. Parses the options, installs the platform services and runs
 // the frame loop, in a window or headless under the virtual clock.
 
+#include <malloc.h>
 #include <CLI/CLI.hpp>
 
 #include <cmath>
@@ -126,6 +127,15 @@ int main(int argc, char** argv) {
 
     if (!dataDir.empty())
         platform::Application::SetDataDir(dataDir);
+    // In a window, blocks of 256 KiB and more (pictures on their way to the GPU, glyph pages,
+    // sounds) are mapped on their own and given back when freed. By default the C library raises
+    // that bar to the largest such block freed so far, and pictures that come and go then
+    // fragment the heap for good (7 MB of the bot's peak). The bar stays above a 144 KiB block
+    // that a window frame takes and frees each time, which would otherwise be mapped anew in
+    // every frame (15 % of a core).
+    // Headless runs, whose goal is speed, keep the default.
+    if (!run.headless)
+        mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 
     run.startup = [&] {
         if (renderTest) {

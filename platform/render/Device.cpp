@@ -8,6 +8,7 @@
 #include <list>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/render/RenderTexture.h"
 #include "platform/time/Time.h"
@@ -118,6 +119,10 @@ void DestroyDeviceRenderer() {
     ++g_device.generation;
 }
 
+void ForgetDeviceOnlyPictures() {
+    DeviceOnly().clear();
+}
+
 std::uint64_t NextTextureId() {
     return g_nextTextureId.fetch_add(1);
 }
@@ -127,12 +132,19 @@ std::uint8_t Channel(float v) {
     return static_cast<std::uint8_t>(v * 255.0f + 0.5f);
 }
 
-SurfaceTexture::SurfaceTexture(SDL_Surface* surface) : id_(NextTextureId()) {
+namespace {
+SDL_Surface* ToArgb(SDL_Surface* surface) {
     if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(surface);
         surface = converted;
     }
+    return surface;
+}
+}  // namespace
+
+SurfaceTexture::SurfaceTexture(SDL_Surface* surface) : id_(NextTextureId()) {
+    surface = ToArgb(surface);
     if (!surface)
         surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
     surface_ = surface;
@@ -140,6 +152,26 @@ SurfaceTexture::SurfaceTexture(SDL_Surface* surface) : id_(NextTextureId()) {
         width_ = surface_->w;
         height_ = surface_->h;
     }
+}
+
+SurfaceTexture::SurfaceTexture(int width, int height, Painter paint)
+    : paint_(std::move(paint)),
+      id_(NextTextureId()),
+      width_(std::max(1, width)),
+      height_(std::max(1, height)) {}
+
+void SurfaceTexture::Paint() const {
+    if (!paint_)
+        return;
+    const Painter paint = std::exchange(paint_, nullptr);
+    SDL_Surface* made = ToArgb(paint());
+    if (made && (made->w != width_ || made->h != height_)) {
+        SDL_FreeSurface(made);
+        made = nullptr;
+    }
+    surface_ =
+        made ? made
+             : SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
 }
 
 SurfaceTexture::~SurfaceTexture() {
@@ -151,6 +183,7 @@ SurfaceTexture::~SurfaceTexture() {
 }
 
 void SurfaceTexture::Write(SDL_Surface* pixels, const SDL_Rect& rect) {
+    Paint();
     if (surface_) {
         SDL_Rect dst = rect;
         SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
@@ -171,6 +204,7 @@ SDL_Texture* SurfaceTexture::Native() {
         }
         return native_;
     }
+    Paint();
     if (!surface_)
         return nullptr;  // its pixels went with a device that is gone
     native_ = SDL_CreateTexture(g_device.renderer, SDL_PIXELFORMAT_ARGB8888,
@@ -191,7 +225,7 @@ SDL_Texture* SurfaceTexture::Native() {
 }
 
 void SurfaceTexture::ReadBack() {
-    if (surface_)
+    if (surface_ || paint_)
         return;
     DeviceOnly().erase(this);
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -5,6 +5,7 @@
 // platform/render: only forward declarations of SDL types appear here.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -37,6 +38,11 @@ Device& CurrentDevice();
 bool HasDevice();
 /// Replaces the device's renderer: old device textures are forgotten (SDL frees them with it).
 void DestroyDeviceRenderer();
+/// Lets the pictures whose pixels only the GPU device holds go with it instead of being read
+/// back when it is destroyed: for the end of a run, when nothing is drawn any more (reading them
+/// all back would be the run's largest use of memory). Such a picture draws as nothing on any
+/// later device.
+void ForgetDeviceOnlyPictures();
 
 /// A picture of straight-alpha ARGB8888 pixels, uploaded to the device on first use. On a GPU
 /// device the pixels live in the driver's texture once uploaded, so the memory copy is let go
@@ -44,16 +50,27 @@ void DestroyDeviceRenderer();
 /// device be replaced, the pixels are read back from the old device first.
 class SurfaceTexture final : public Texture {
   public:
+    /// Makes the pixels when they are first needed.
+    using Painter = std::function<SDL_Surface*()>;
+
     /// Takes ownership of `surface`, converting it to ARGB8888 when needed.
     explicit SurfaceTexture(SDL_Surface* surface);
+    /// A `width` × `height` picture whose pixels `paint` makes (a surface of that size, handed
+    /// over) the first time they are drawn, read or written: a picture made for a screen that
+    /// is never shown costs no memory.
+    SurfaceTexture(int width, int height, Painter paint);
     ~SurfaceTexture() override;
 
     int width() const override { return width_; }
     int height() const override { return height_; }
     std::uint64_t id() const override { return id_; }
 
-    /// The pixels in memory, or null once a GPU device holds them alone.
-    const SDL_Surface* surface() const { return surface_; }
+    /// The pixels in memory (made now if they were not yet), or null once a GPU device holds
+    /// them alone.
+    const SDL_Surface* surface() const {
+        Paint();
+        return surface_;
+    }
     /// Copies ARGB8888 pixels (blend mode none) into `rect` of the picture, in memory or
     /// straight into the device texture when that holds the pixels alone.
     void Write(SDL_Surface* pixels, const SDL_Rect& rect);
@@ -63,7 +80,10 @@ class SurfaceTexture final : public Texture {
     void ReadBack();
 
   private:
-    SDL_Surface* surface_ = nullptr;
+    void Paint() const;
+
+    mutable SDL_Surface* surface_ = nullptr;
+    mutable Painter paint_;  // set until the pixels are made
     SDL_Texture* native_ = nullptr;
     std::uint64_t nativeGeneration_ = 0;
     std::uint64_t id_;

@@ -9,6 +9,7 @@
 #include "platform/base/Application.h"
 #include "platform/base/Log.h"
 #include "platform/input/Input.h"
+#include "platform/render/Device.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -152,6 +153,7 @@ int Run(const RunOptions& options) {
     else
         Log::InfoF("drainfall: ran {} frames", frame);
     Renderer::SetDrawEveryFrame(true);
+    render_detail::ForgetDeviceOnlyPictures();
     Renderer::Shutdown();
     Window::Close();
     return 0;

@@ -15,6 +15,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/render/Device.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/Resources.h"
 
 namespace platform {
@@ -27,8 +28,24 @@ using render_detail::SurfaceTexture;
 // nothing) and, beyond those, up to FILE_IDLE_BUDGET_BYTES of pictures nobody holds, the least
 // recently asked for dropped first when a new one comes in. The budget holds the pictures of the
 // screens a player goes back to between levels (settings, shop, leaderboard: about 7 MiB at the
-// reference size); with 4 MiB they were drawn again on every visit.
+// reference size); with 4 MiB they were drawn again on every visit. On a GPU the budget is kept
+// in proportion to the screen's area (the pictures are rasterised at the size they are seen), so
+// a small window keeps the same screens' pictures, not four times as many.
 constexpr std::size_t FILE_IDLE_BUDGET_BYTES = 8u << 20;
+constexpr double REFERENCE_SCREEN_PIXELS = 1080.0 * 1920.0;
+
+std::size_t FileIdleBudget() {
+    if (!render_detail::HasDevice() || render_detail::CurrentDevice().software)
+        return FILE_IDLE_BUDGET_BYTES;
+    const double share =
+        static_cast<double>(Screen::width()) * Screen::height() / REFERENCE_SCREEN_PIXELS;
+    return static_cast<std::size_t>(static_cast<double>(FILE_IDLE_BUDGET_BYTES) *
+                                    std::clamp(share, 0.25, 1.0));
+}
+// Generated shapes are kept the same way with a budget of their own: a screen's large panels
+// (the settings' is 2.6 MiB) go with the screen, while the small ones every screen uses stay.
+// Making a shape again is cheap, and it is only painted once it is drawn.
+constexpr std::size_t SHAPE_IDLE_BUDGET_BYTES = 1u << 20;
 
 using FileKey = std::tuple<std::string, int, int>;
 struct FileEntry {
@@ -61,10 +78,9 @@ std::size_t IdleBytes(const FileState& cache) {
 }
 
 // Makes room for `incoming` idle bytes: pictures in use are kept whatever their age.
-void KeepFilesWithinBudget(FileState& cache, std::size_t incoming) {
+void KeepWithinBudget(FileState& cache, std::size_t incoming, std::size_t budget) {
     std::size_t idle = IdleBytes(cache);
-    for (auto it = cache.uses.end();
-         it != cache.uses.begin() && idle + incoming > FILE_IDLE_BUDGET_BYTES;) {
+    for (auto it = cache.uses.end(); it != cache.uses.begin() && idle + incoming > budget;) {
         --it;
         auto entry = cache.entries.find(*it);
         if (!Idle(entry->second))
@@ -147,8 +163,8 @@ std::optional<std::pair<int, int>> NaturalSvgSize(FileState& cache, const std::s
     return size;
 }
 
-std::map<std::string, SpritePtr>& ShapeCache() {
-    static auto* cache = new std::map<std::string, SpritePtr>();
+FileState& ShapeCache() {
+    static auto* cache = new FileState();
     return *cache;
 }
 
@@ -180,12 +196,31 @@ SDL_Surface* Shape(int w, int h, const Distance& distance) {
     return s;
 }
 
-SpritePtr CachedShape(const std::string& key, const std::function<SpritePtr()>& make) {
-    auto& cache = ShapeCache();
-    if (auto it = cache.find(key); it != cache.end())
-        return it->second;
+// A shape's pixels are made when it is first drawn: screens are built whole, with panels for
+// views that may never be shown (the chest room's are 4 MiB).
+template <class Distance>
+SpritePtr MakeShape(int w, int h, Distance distance, std::string name) {
+    auto texture = std::make_shared<SurfaceTexture>(
+        w, h, [w, h, distance = std::move(distance)] { return Shape(w, h, distance); });
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = texture;
+    sprite->name = std::move(name);
+    return sprite;
+}
+
+SpritePtr CachedShape(const std::string& name, const std::function<SpritePtr()>& make) {
+    FileState& cache = ShapeCache();
+    FileKey key{name, 0, 0};
+    if (auto it = cache.entries.find(key); it != cache.entries.end()) {
+        cache.uses.splice(cache.uses.begin(), cache.uses, it->second.use);
+        return it->second.sprite;
+    }
     SpritePtr s = make();
-    cache[key] = s;
+    const std::size_t bytes = static_cast<std::size_t>(s->texture->width()) *
+                              static_cast<std::size_t>(s->texture->height()) * 4u;
+    KeepWithinBudget(cache, bytes, SHAPE_IDLE_BUDGET_BYTES);
+    cache.uses.push_front(key);
+    cache.entries.emplace(std::move(key), FileEntry{s, bytes, cache.uses.begin()});
     return s;
 }
 
@@ -243,7 +278,7 @@ SpritePtr Sprites::Load(const std::string& path, int pixelWidth, int pixelHeight
     const std::size_t bytes =
         static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4u;
     SpritePtr sprite = MakeSprite(surface, path);
-    KeepFilesWithinBudget(cache, bytes);
+    KeepWithinBudget(cache, bytes, FileIdleBudget());
     cache.uses.push_front(key);
     cache.entries.emplace(std::move(key), FileEntry{sprite, bytes, cache.uses.begin()});
     return sprite;
@@ -267,9 +302,9 @@ SpritePtr Sprites::Circle(int diameter) {
     diameter = std::clamp(diameter, 1, 4096);
     return CachedShape("circle:" + std::to_string(diameter), [&] {
         const float r = static_cast<float>(diameter) * 0.5f;
-        auto s = MakeSprite(Shape(diameter, diameter,
-                                  [r](float x, float y) { return std::hypot(x - r, y - r) - r; }),
-                            "Circle");
+        auto s = MakeShape(
+            diameter, diameter, [r](float x, float y) { return std::hypot(x - r, y - r) - r; },
+            "Circle");
         const_cast<Sprite&>(*s).radial = true;
         return s;
     });
@@ -281,11 +316,10 @@ SpritePtr Sprites::Ring(int diameter, float thickness) {
         const float r = static_cast<float>(diameter) * 0.5f;
         const float half = std::max(0.5f, thickness * 0.5f);
         const float mid = r - half;
-        auto s = MakeSprite(Shape(diameter, diameter,
-                                  [=](float x, float y) {
-                                      return std::abs(std::hypot(x - r, y - r) - mid) - half;
-                                  }),
-                            "Ring");
+        auto s = MakeShape(
+            diameter, diameter,
+            [=](float x, float y) { return std::abs(std::hypot(x - r, y - r) - mid) - half; },
+            "Ring");
         const_cast<Sprite&>(*s).radial = true;
         return s;
     });
@@ -301,18 +335,18 @@ SpritePtr Sprites::RoundedRect(int width, int height, float radius) {
         [&] {
             const float hw = static_cast<float>(width) * 0.5f;
             const float hh = static_cast<float>(height) * 0.5f;
-            auto s = MakeSprite(
-                Shape(width, height,
-                      [=](float x, float y) {
-                          const float qx = std::abs(x - hw) - (hw - radius);
-                          const float qy = std::abs(y - hh) - (hh - radius);
-                          const float ox = std::max(qx, 0.0f);
-                          const float oy = std::max(qy, 0.0f);
-                          // Away from the corners one of them is 0, and the length is
-                          // the other one exactly.
-                          const float out = ox == 0.0f ? oy : oy == 0.0f ? ox : std::hypot(ox, oy);
-                          return out + std::min(std::max(qx, qy), 0.0f) - radius;
-                      }),
+            auto s = MakeShape(
+                width, height,
+                [=](float x, float y) {
+                    const float qx = std::abs(x - hw) - (hw - radius);
+                    const float qy = std::abs(y - hh) - (hh - radius);
+                    const float ox = std::max(qx, 0.0f);
+                    const float oy = std::max(qy, 0.0f);
+                    // Away from the corners one of them is 0, and the length is
+                    // the other one exactly.
+                    const float out = ox == 0.0f ? oy : oy == 0.0f ? ox : std::hypot(ox, oy);
+                    return out + std::min(std::max(qx, qy), 0.0f) - radius;
+                },
                 "RoundedRect");
             const float b = std::ceil(radius) + 1.0f;
             const_cast<Sprite&>(*s).border = {b, b, b, b};
@@ -349,7 +383,8 @@ void Sprites::ClearCache() {
     FileCache().entries.clear();
     FileCache().uses.clear();
     FileCache().naturalSizes.clear();
-    ShapeCache().clear();
+    ShapeCache().entries.clear();
+    ShapeCache().uses.clear();
 }
 
 }  // namespace platform

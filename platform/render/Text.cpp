@@ -6,9 +6,12 @@
 // drawn. Text is rasterised at scales on a ladder of eighth-octave steps (rounded up), so a label
 // whose scale is tweened reuses a few faces instead of making one per frame; the faces' pages
 // share a budget, and the faces least recently drawn (never one drawn in the current frame) are
-// closed when it is exceeded. Each glyph's picture is SDL_ttf's cell: its top is the face's ascent
-// line, its left the pen position shifted by the glyph's negative bearing, so placing cells at the
-// pen positions reproduces SDL_ttf's own line rendering.
+// closed when it is exceeded. All faces of one weight and outline share a single open font, set
+// to the size of the face that uses it: an open font at each size cost about 270 KiB (FreeType's
+// sizes and SDL_ttf's cache of every glyph it rendered), and labels whose size is tweened or
+// fitted to their box use a few dozen sizes. Each glyph's picture is SDL_ttf's cell: its top is the
+// face's ascent line, its left the pen position shifted by the glyph's negative bearing, so placing
+// cells at the pen positions reproduces SDL_ttf's own line rendering.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -21,6 +24,8 @@
 #include <memory>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/render/Device.h"
@@ -54,9 +59,13 @@ struct Glyph {
     bool pictured = false;  // its picture has been put into a page (or failed to be)
 };
 
+// A page is `side` pixels square in the layout of its glyphs, but on a GPU its picture is only as
+// tall as the shelves in use (a power of two, doubled as they come): a face drawn for one short
+// label takes a strip, not a square most of which stays blank.
 struct Page {
     std::unique_ptr<SurfaceTexture> texture;
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
+    int side = 0;
 };
 
 std::size_t PageBytes(const Page& p) {
@@ -64,8 +73,14 @@ std::size_t PageBytes(const Page& p) {
            static_cast<std::size_t>(p.texture->height()) * 4u;
 }
 
-struct Face {
+// One open font per weight and outline width, at the size last asked of it.
+struct SharedFont {
     TTF_Font* font = nullptr;
+    int size = 0;
+};
+
+struct Face {
+    SharedFont* shared = nullptr;
     int size = 0;
     int ascent = 0, descent = 0, lineSkip = 0, outline = 0;
     std::unordered_map<char32_t, Glyph> glyphs;
@@ -76,6 +91,11 @@ struct Face {
 
 struct FontState {
     std::string overridePath;
+    // Pictures of pages that grew, kept to the end of the frame for the glyphs already drawn
+    // from them in it.
+    std::vector<std::unique_ptr<SurfaceTexture>> retired;
+    std::int64_t retiredFrame = 0;
+    std::map<std::pair<bool, int>, SharedFont> fonts;  // by (bold, outline)
     std::map<std::tuple<bool, int, int>, std::unique_ptr<Face>> faces;
     std::size_t pageBytes = 0;  // of every face's pages
     bool warned = false;
@@ -108,8 +128,14 @@ std::string FindInstalled(bool bold) {
 void CloseFace(FontState& state, Face& face) {
     for (const Page& p : face.pages)
         state.pageBytes -= PageBytes(p);
-    if (face.font)
-        TTF_CloseFont(face.font);
+}
+
+// The face's font, set to the face's size.
+TTF_Font* Sized(Face& face) {
+    SharedFont& shared = *face.shared;
+    if (shared.size != face.size && TTF_SetFontSize(shared.font, face.size) == 0)
+        shared.size = face.size;
+    return shared.font;
 }
 
 // Closes the least recently laid-out faces, never one of this frame, until the pages and
@@ -117,6 +143,8 @@ void CloseFace(FontState& state, Face& face) {
 void KeepWithinBudget(std::size_t incoming = 0) {
     auto& state = State();
     const std::int64_t frame = Time::frameCount();
+    if (state.retiredFrame < frame)
+        state.retired.clear();
     for (;;) {
         const bool tooManyFaces = state.faces.size() > FACE_LIMIT;
         if (!tooManyFaces && state.pageBytes + incoming <= PAGE_BUDGET_BYTES)
@@ -142,21 +170,27 @@ Face* GetFace(bool bold, int size, int outline) {
     }
     if (!EnsureTtf())
         return nullptr;
-    const std::string path = Fonts::Path(bold);
-    TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size);
-    if (!font) {
-        if (!state.warned)
-            Log::ErrorF("text: no usable font ({}); install fonts-dejavu-core or pass --font",
-                        path.empty() ? "none found" : TTF_GetError());
-        state.warned = true;
-        return nullptr;
+    SharedFont& shared = state.fonts[{bold, outline}];
+    if (!shared.font) {
+        const std::string path = Fonts::Path(bold);
+        shared.font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size);
+        if (!shared.font) {
+            if (!state.warned)
+                Log::ErrorF("text: no usable font ({}); install fonts-dejavu-core or pass --font",
+                            path.empty() ? "none found" : TTF_GetError());
+            state.warned = true;
+            state.fonts.erase({bold, outline});
+            return nullptr;
+        }
+        shared.size = size;
+        TTF_SetFontHinting(shared.font, TTF_HINTING_LIGHT);
+        if (outline > 0)
+            TTF_SetFontOutline(shared.font, outline);
     }
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    if (outline > 0)
-        TTF_SetFontOutline(font, outline);
     auto face = std::make_unique<Face>();
-    face->font = font;
+    face->shared = &shared;
     face->size = size;
+    TTF_Font* font = Sized(*face);
     face->lastFrame = Time::frameCount();
     face->ascent = TTF_FontAscent(font);
     face->descent = TTF_FontDescent(font);
@@ -172,10 +206,11 @@ Glyph& GetGlyph(Face& face, char32_t cp) {
         return it->second;
     Glyph g;
     g.ch = static_cast<Uint32>(cp);
-    if (!TTF_GlyphIsProvided32(face.font, g.ch))
+    TTF_Font* font = Sized(face);
+    if (!TTF_GlyphIsProvided32(font, g.ch))
         g.ch = '?';
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    TTF_GlyphMetrics32(face.font, g.ch, &minx, &maxx, &miny, &maxy, &advance);
+    TTF_GlyphMetrics32(font, g.ch, &minx, &maxx, &miny, &maxy, &advance);
     g.advance = advance;
     // An outline face's cell has the outline on every side and its ascent counts it twice.
     g.offsetX = std::min(0, minx) - face.outline;
@@ -187,38 +222,82 @@ Glyph& GetGlyph(Face& face, char32_t cp) {
     return placed;
 }
 
+SDL_Surface* RenderGlyph(Face& face, Uint32 ch) {
+    SDL_Surface* s = TTF_RenderGlyph32_Blended(Sized(face), ch, SDL_Color{255, 255, 255, 255});
+    if (!s)
+        return nullptr;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    return argb;
+}
+
+std::unique_ptr<SurfaceTexture> BlankSheet(int width, int height) {
+    SDL_Surface* sheet =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(sheet, nullptr, 0x00ffffffu);
+    return std::make_unique<SurfaceTexture>(sheet);
+}
+
+// The height a page's picture needs to hold `rows` rows: a power of two, at most its side. The
+// software renderer draws glyphs through pre-tinted copies, each tied to the picture it was made
+// from, so there a page is made full size at once: a page that grew would need them all again.
+int SheetHeight(const Page& p, int rows) {
+    if (!render_detail::HasDevice() || render_detail::CurrentDevice().software)
+        return p.side;
+    return std::min(p.side, static_cast<int>(std::bit_ceil(static_cast<unsigned>(rows))));
+}
+
+// Gives page `index` of the face a taller picture, its glyphs drawn again where they were.
+void Grow(Face& face, int index, int rows) {
+    auto& state = State();
+    Page& p = face.pages[static_cast<std::size_t>(index)];
+    const std::size_t before = PageBytes(p);
+    const int height = SheetHeight(p, rows);
+    KeepWithinBudget(static_cast<std::size_t>(p.side) * static_cast<std::size_t>(height) * 4u -
+                     before);
+    std::unique_ptr<SurfaceTexture> taller = BlankSheet(p.side, height);
+    for (auto& [cp, g] : face.glyphs) {
+        if (g.page != index)
+            continue;
+        if (SDL_Surface* argb = RenderGlyph(face, g.ch)) {
+            taller->Write(argb, g.cell);
+            SDL_FreeSurface(argb);
+        }
+    }
+    state.retiredFrame = Time::frameCount();
+    state.retired.push_back(std::exchange(p.texture, std::move(taller)));
+    state.pageBytes += PageBytes(p) - before;
+}
+
 // Rasterises one glyph into the face's pages.
 void Rasterise(Face& face, Glyph& g) {
     g.pictured = true;
-    SDL_Surface* s = TTF_RenderGlyph32_Blended(face.font, g.ch, SDL_Color{255, 255, 255, 255});
-    if (!s)
-        return;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
+    SDL_Surface* argb = RenderGlyph(face, g.ch);
     if (!argb)
         return;
-    if (face.pages.empty() ||
-        face.pages.back().shelfX + argb->w + 1 > face.pages.back().texture->width())
+    if (face.pages.empty() || face.pages.back().shelfX + argb->w + 1 > face.pages.back().side)
         if (!face.pages.empty()) {
             Page& p = face.pages.back();
             p.shelfX = 0;
             p.shelfY += p.shelfHeight + 1;
             p.shelfHeight = 0;
         }
-    if (face.pages.empty() ||
-        face.pages.back().shelfY + argb->h + 1 > face.pages.back().texture->height()) {
+    if (face.pages.empty() || face.pages.back().shelfY + argb->h + 1 > face.pages.back().side) {
         // A face's first page holds a few dozen glyphs (most labels need no more); later pages
         // are full size.
         const int first = static_cast<int>(std::bit_ceil(
             static_cast<unsigned>(std::clamp(face.size * 6, FIRST_PAGE_MIN, PAGE_SIZE))));
         const int side =
             std::max({face.pages.empty() ? first : PAGE_SIZE, argb->w + 2, argb->h + 2});
-        KeepWithinBudget(static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4u);
-        SDL_Surface* sheet =
-            SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_FillRect(sheet, nullptr, 0x00ffffffu);
-        face.pages.push_back({std::make_unique<SurfaceTexture>(sheet), 0, 0, 0});
+        Page page;
+        page.side = side;
+        const int height = SheetHeight(page, argb->h + 1);
+        KeepWithinBudget(static_cast<std::size_t>(side) * static_cast<std::size_t>(height) * 4u);
+        page.texture = BlankSheet(side, height);
+        face.pages.push_back(std::move(page));
         State().pageBytes += PageBytes(face.pages.back());
+    } else if (face.pages.back().shelfY + argb->h + 1 > face.pages.back().texture->height()) {
+        Grow(face, static_cast<int>(face.pages.size()) - 1, face.pages.back().shelfY + argb->h + 1);
     }
     Page& p = face.pages.back();
     SDL_Rect dst{p.shelfX, p.shelfY, argb->w, argb->h};
@@ -385,9 +464,13 @@ std::string Fonts::Path(bool bold) {
 
 void Fonts::ClearCache() {
     auto& state = State();
+    state.retired.clear();
     for (auto& [key, face] : state.faces)
         CloseFace(state, *face);
     state.faces.clear();
+    for (auto& [key, shared] : state.fonts)
+        TTF_CloseFont(shared.font);
+    state.fonts.clear();
 }
 
 std::size_t Fonts::CachedPageBytes() {
@@ -431,7 +514,7 @@ render_detail::TextLayout Layout(std::string_view text, const TextStyle& style, 
         Line* line = &lines.back();
         if (previous && previousFace == face)
             pen += static_cast<float>(TTF_GetFontKerningSizeGlyphs32(
-                face->font, static_cast<Uint32>(previousCp), static_cast<Uint32>(c.cp)));
+                Sized(*face), static_cast<Uint32>(previousCp), static_cast<Uint32>(c.cp)));
         if (maxWidth > 0 && c.cp != U' ' && pen + static_cast<float>(g.advance) > maxWidth &&
             !line->glyphs.empty()) {
             // Break at the last space; a word longer than the line breaks where it overflows.

@@ -95,6 +95,51 @@ TEST_F(DrawListTest, GlyphAndTintCachesStayWithinTheirBudgets) {
     EXPECT_GT(InkIn(100, 0, 100, 100, Color::Black()), 50);
 }
 
+// The faces of one weight share one open font, set to each face's size as it is used. A size
+// laid out between another size's measuring and its drawing must leave no mark: the text comes
+// out pixel for pixel as when it is the only size in use.
+TEST_F(DrawListTest, TextDrawsTheSameWhateverSizesWereUsedBetween) {
+    TextStyle style;
+    style.size = 24;
+    style.effect = TextEffect::Outline;
+    style.effectColor = Color::Hex(0x2040c0);
+    const Rect rect{5, 20, 190, 60};
+    const auto frame = [&] {
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const Color c = Renderer::ReadPixel(x, y);
+                pixels.push_back(render_detail::Channel(c.r) << 16 |
+                                 render_detail::Channel(c.g) << 8 | render_detail::Channel(c.b));
+            }
+        return pixels;
+    };
+    const auto draw = [&] {
+        DrawList::Text("W", style, {5, 0, 40, 20});  // one glyph: no kerning asked of the font
+        DrawList::Text("AVWa Today 47", style, rect);
+    };
+    Fonts::ClearCache();
+    draw();
+    Frame();
+    const std::vector<std::uint32_t> alone = frame();
+
+    Fonts::ClearCache();
+    TextStyle other = style;
+    for (const float size : {13.0f, 40.0f, 24.0f, 9.0f}) {
+        other.size = size;
+        DrawList::MeasureText("AVWa Today 47", other);
+        DrawList::MeasureText("W", other);
+    }
+    draw();
+    other.size = 31;
+    DrawList::Text("VA", other, {0, 0, 1, 1});
+    Frame();
+    draw();
+    Frame();
+    EXPECT_GT(InkIn(5, 20, 190, 60, Color::Black()), 300);
+    EXPECT_TRUE(frame() == alone);
+}
+
 TEST(MeasureText, GrowsWithSizeTagsAndWraps) {
     TextStyle style;
     style.size = 20;

@@ -126,5 +126,24 @@ TEST(Sprites, GeneratedShapesAreRoundAndSliced) {
     EXPECT_TRUE(Sprites::Ring(24, 3)->radial);
 }
 
+// Shapes are kept while held; of those nobody holds, a large panel goes when the next shape is
+// made, while small ones stay within their 1 MiB for the next screen that wants them.
+TEST(Sprites, IdleShapesStayWithinTheirBudget) {
+    Sprites::ClearCache();
+    const SpritePtr held = Sprites::RoundedRect(720, 900, 40);  // 2.6 MB
+    std::weak_ptr<const Sprite> panel = Sprites::RoundedRect(700, 800, 40);
+    EXPECT_FALSE(panel.expired()) << "kept until room is wanted";
+    std::weak_ptr<const Sprite> dot = Sprites::Circle(20);
+    EXPECT_TRUE(panel.expired());
+    std::weak_ptr<const Sprite> ring = Sprites::Ring(30, 3);
+    const SpritePtr next = Sprites::RoundedRect(100, 60, 12);
+    EXPECT_FALSE(dot.expired());
+    EXPECT_EQ(Sprites::Circle(20), dot.lock());
+    EXPECT_EQ(Sprites::Ring(30, 3), ring.lock());
+    EXPECT_EQ(Sprites::RoundedRect(720, 900, 40), held) << "in use, so never dropped";
+    EXPECT_EQ(held->texture->width(), 720);
+    Sprites::ClearCache();
+}
+
 }  // namespace
 }  // namespace platform
