@@ -20,6 +20,11 @@ constexpr int LAYER_STIRS = 5;
 class CpuRenderTextureTest : public ::testing::Test {
   protected:
     void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        // The GL driver keeps allocations of its own to the end of the process, which the leak
+        // checker would report as ours.
+        GTEST_SKIP() << "the GL driver is not loaded under the address sanitizer";
+#endif
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         if (!Window::Open({"test", 64, 64, false}) || Renderer::DriverName() != "opengl")
             GTEST_SKIP() << "no OpenGL renderer here";
@@ -35,7 +40,9 @@ class CpuRenderTextureTest : public ::testing::Test {
         Window::Close();
         unsetenv("SDL_VIDEODRIVER");
     }
-    void Frame() { engine.Step(1.0f / 60.0f); }
+    void Frame() {
+        engine.Step(1.0f / 60.0f);
+    }
 
     /// A red square one unit wide at the origin, on `layer`.
     SpriteRenderer* RedSquare(int layer) {
