@@ -442,8 +442,10 @@ void Batch::Sprite(const Texture* texture, Rect uv, Rect dst, Color color, bool 
     const int w = static_cast<int>(std::lround(dst.width));
     const int h = static_cast<int>(std::lround(dst.height));
     // Pre-tinted copies are the software renderer's fast path; a GPU renderer tints in its
-    // vertex colours, and its quads of one texture batch into one draw.
-    if (texture && w > 0 && h > 0 && g_device.software) {
+    // vertex colours, and its quads of one texture batch into one draw. The CPU pass beside a
+    // GPU draws a small texture of few sprites whose sizes change every frame (spreading
+    // rings): copies made for it would be drawn once and cost more than they save.
+    if (texture && w > 0 && h > 0 && g_device.software && !g_inCpuPass) {
         if (SurfaceTexture* tinted = TintedCopy(texture, uv, w, h, color, flipX, flipY)) {
             if (SDL_Texture* native = tinted->Native()) {
                 Flush();
