@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <list>
 #include <unordered_map>
 #include <unordered_set>
@@ -18,6 +19,7 @@ namespace platform {
 struct RenderTexture::Native {
     SDL_Texture* texture = nullptr;
     std::uint64_t generation = 0;
+    bool stale = false;  // the pixels were drawn on the CPU since the device copy was made
 };
 
 struct RenderTextureAccess {
@@ -26,8 +28,10 @@ struct RenderTextureAccess {
         RenderTexture::Native& n = *rt.native_;
         if (!d.renderer)
             return nullptr;
-        if (n.texture && n.generation == d.generation)
+        if (n.texture && n.generation == d.generation) {
+            Refresh(rt);
             return n.texture;
+        }
         n.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888,
                                       SDL_TEXTUREACCESS_TARGET, rt.width(), rt.height());
         n.generation = d.generation;
@@ -39,7 +43,27 @@ struct RenderTextureAccess {
             SDL_RenderClear(d.renderer);
             SDL_SetRenderTarget(d.renderer, previous);
         }
+        Refresh(rt);
         return n.texture;
+    }
+    /// Brings the device copy up to the pixels drawn on the CPU, should the texture be shown.
+    static void Refresh(const RenderTexture& rt) {
+        RenderTexture::Native& n = *rt.native_;
+        if (n.stale && n.texture && !rt.pixels_.empty()) {
+            SDL_UpdateTexture(n.texture, nullptr, rt.pixels_.data(), rt.width() * 4);
+            n.stale = false;
+        }
+    }
+    /// Takes the pixels the CPU pass drew (ARGB8888, the texture's size).
+    static void TakeCpuPixels(RenderTexture& rt, const SDL_Surface* drawn) {
+        rt.pixels_.resize(static_cast<std::size_t>(rt.width()) *
+                          static_cast<std::size_t>(rt.height()));
+        const std::size_t row = static_cast<std::size_t>(rt.width()) * 4u;
+        for (int y = 0; y < rt.height(); ++y)
+            std::memcpy(rt.pixels_.data() +
+                            static_cast<std::size_t>(y) * static_cast<std::size_t>(rt.width()),
+                        static_cast<const std::uint8_t*>(drawn->pixels) + y * drawn->pitch, row);
+        rt.native_->stale = true;
     }
     /// Reads the texture's pixels into its CPU copy; the texture must be the render target.
     static void ReadBack(RenderTexture& rt) {
@@ -93,6 +117,44 @@ Device g_device;
 std::atomic<std::uint64_t> g_nextTextureId{1};
 Batch g_batch;
 
+// The CPU pass: a software renderer over a surface of the texture's size, kept from frame to
+// frame, and the GPU device set aside while the pass runs.
+Device g_cpu;
+Device g_gpu;
+bool g_inCpuPass = false;
+
+void DestroyCpuDevice() {
+    if (g_cpu.renderer)
+        SDL_DestroyRenderer(g_cpu.renderer);
+    if (g_cpu.surface)
+        SDL_FreeSurface(g_cpu.surface);
+    g_cpu.renderer = nullptr;
+    g_cpu.surface = nullptr;
+    ++g_cpu.generation;
+}
+
+// A new surface with the pixels of `native`, drawn unblended into a cleared target of its own
+// size, texel for texel, and read; null on failure. Leaves `native` unblended.
+SDL_Surface* ReadNative(SDL_Renderer* r, SDL_Texture* native, int width, int height) {
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out || !r || !native)
+        return out;
+    if (SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888,
+                                                SDL_TEXTUREACCESS_TARGET, width, height)) {
+        SDL_Texture* previous = SDL_GetRenderTarget(r);
+        SDL_SetRenderTarget(r, target);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+        SDL_SetTextureBlendMode(native, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(r, native, nullptr, nullptr);
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch);
+        SDL_SetRenderTarget(r, previous);
+        SDL_DestroyTexture(target);
+    }
+    return out;
+}
+
 // Pictures whose pixels only the current GPU device holds.
 std::unordered_set<SurfaceTexture*>& DeviceOnly() {
     static auto* set = new std::unordered_set<SurfaceTexture*>();
@@ -109,6 +171,7 @@ bool HasDevice() {
 
 void DestroyDeviceRenderer() {
     ClearTintCache();
+    DestroyCpuDevice();
     // Pictures that only this device holds come back into memory, one at a time so that the
     // copies never double up.
     while (!DeviceOnly().empty())
@@ -177,8 +240,11 @@ void SurfaceTexture::Paint() const {
 SurfaceTexture::~SurfaceTexture() {
     if (!surface_)
         DeviceOnly().erase(this);
-    if (native_ && nativeGeneration_ == g_device.generation && g_device.renderer)
+    const Device& gpu = g_inCpuPass ? g_gpu : g_device;
+    if (native_ && nativeGeneration_ == gpu.generation && gpu.renderer)
         SDL_DestroyTexture(native_);
+    if (cpuNative_ && cpuGeneration_ == g_cpu.generation && g_cpu.renderer)
+        SDL_DestroyTexture(cpuNative_);
     SDL_FreeSurface(surface_);
 }
 
@@ -189,12 +255,15 @@ void SurfaceTexture::Write(SDL_Surface* pixels, const SDL_Rect& rect) {
         SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
         SDL_BlitSurface(pixels, nullptr, surface_, &dst);
         dirty_ = true;
+        cpuDirty_ = true;
     } else if (native_ && nativeGeneration_ == g_device.generation && g_device.renderer) {
         SDL_UpdateTexture(native_, &rect, pixels->pixels, pixels->pitch);
     }
 }
 
 SDL_Texture* SurfaceTexture::Native() {
+    if (g_inCpuPass)
+        return CpuNative();
     if (!g_device.renderer)
         return nullptr;
     if (native_ && nativeGeneration_ == g_device.generation) {
@@ -215,7 +284,7 @@ SDL_Texture* SurfaceTexture::Native() {
         SDL_UpdateTexture(native_, nullptr, surface_->pixels, surface_->pitch);
         SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(native_, SDL_ScaleModeLinear);
-        if (!g_device.software) {
+        if (!g_device.software && !keepPixels_) {
             SDL_FreeSurface(surface_);
             surface_ = nullptr;
             DeviceOnly().insert(this);
@@ -228,26 +297,53 @@ void SurfaceTexture::ReadBack() {
     if (surface_ || paint_)
         return;
     DeviceOnly().erase(this);
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = g_device.renderer;
-    if (!surface_ || !native_ || nativeGeneration_ != g_device.generation || !r)
-        return;
-    // Drawn unblended into a cleared target of its own size, texel for texel, and read.
-    if (SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888,
-                                                SDL_TEXTUREACCESS_TARGET, width_, height_)) {
-        SDL_Texture* previous = SDL_GetRenderTarget(r);
-        SDL_SetRenderTarget(r, target);
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-        SDL_RenderClear(r);
-        SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(r, native_, nullptr, nullptr);
-        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, surface_->pixels,
-                             surface_->pitch);
-        SDL_SetRenderTarget(r, previous);
-        SDL_DestroyTexture(target);
-    }
-    SDL_DestroyTexture(native_);
+    const bool live = native_ && nativeGeneration_ == g_device.generation && g_device.renderer;
+    surface_ =
+        live ? ReadNative(g_device.renderer, native_, width_, height_)
+             : SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (live)
+        SDL_DestroyTexture(native_);
     native_ = nullptr;
+}
+
+SDL_Surface* SurfaceTexture::ReadFromDevice() const {
+    const Device& gpu = g_inCpuPass ? g_gpu : g_device;
+    if (!native_ || nativeGeneration_ != gpu.generation || !gpu.renderer)
+        return nullptr;
+    SDL_Surface* pixels = ReadNative(gpu.renderer, native_, width_, height_);
+    SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);
+    return pixels;
+}
+
+SDL_Texture* SurfaceTexture::CpuNative() {
+    if (!g_cpu.renderer)
+        return nullptr;
+    if (cpuNative_ && cpuGeneration_ == g_cpu.generation) {
+        if (cpuDirty_ && surface_) {
+            SDL_UpdateTexture(cpuNative_, nullptr, surface_->pixels, surface_->pitch);
+            cpuDirty_ = false;
+        }
+        return cpuNative_;
+    }
+    Paint();
+    if (!surface_) {
+        // Only the GPU holds the pixels: fetched once, and kept in memory from now on.
+        surface_ = ReadFromDevice();
+        if (!surface_)
+            return nullptr;
+        DeviceOnly().erase(this);
+    }
+    keepPixels_ = true;
+    cpuNative_ = SDL_CreateTexture(g_cpu.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                   SDL_TEXTUREACCESS_STATIC, width_, height_);
+    cpuGeneration_ = g_cpu.generation;
+    cpuDirty_ = false;
+    if (cpuNative_) {
+        SDL_UpdateTexture(cpuNative_, nullptr, surface_->pixels, surface_->pitch);
+        SDL_SetTextureBlendMode(cpuNative_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(cpuNative_, SDL_ScaleModeLinear);
+    }
+    return cpuNative_;
 }
 
 SDL_Texture* NativeOf(const Texture* texture) {
@@ -256,8 +352,38 @@ SDL_Texture* NativeOf(const Texture* texture) {
     if (auto* s = dynamic_cast<const SurfaceTexture*>(texture))
         return const_cast<SurfaceTexture*>(s)->Native();
     if (auto* rt = dynamic_cast<const RenderTexture*>(texture))
-        return RenderTextureAccess::Get(*rt);
+        return g_inCpuPass ? nullptr : RenderTextureAccess::Get(*rt);
     return nullptr;
+}
+
+bool BeginCpuPass(RenderTexture& rt) {
+    if (g_inCpuPass || !rt.readable || !g_device.renderer || g_device.software)
+        return false;
+    if (!g_cpu.surface || g_cpu.surface->w != rt.width() || g_cpu.surface->h != rt.height()) {
+        DestroyCpuDevice();
+        g_cpu.surface = SDL_CreateRGBSurfaceWithFormat(0, rt.width(), rt.height(), 32,
+                                                       SDL_PIXELFORMAT_ARGB8888);
+        g_cpu.renderer = g_cpu.surface ? SDL_CreateSoftwareRenderer(g_cpu.surface) : nullptr;
+        if (!g_cpu.renderer) {
+            DestroyCpuDevice();
+            return false;
+        }
+        g_cpu.software = true;
+        SDL_SetRenderDrawBlendMode(g_cpu.renderer, SDL_BLENDMODE_BLEND);
+    }
+    g_gpu = g_device;
+    g_device = g_cpu;
+    g_inCpuPass = true;
+    return true;
+}
+
+void EndCpuPass(RenderTexture& rt) {
+    if (!g_inCpuPass)
+        return;
+    SDL_RenderFlush(g_cpu.renderer);
+    RenderTextureAccess::TakeCpuPixels(rt, g_cpu.surface);
+    g_device = g_gpu;
+    g_inCpuPass = false;
 }
 
 // ---- batch ----------------------------------------------------------------------------------
@@ -351,8 +477,10 @@ void Batch::Sprite(const Texture* texture, Rect uv, Rect dst, Color color, bool 
     const int w = static_cast<int>(std::lround(dst.width));
     const int h = static_cast<int>(std::lround(dst.height));
     // Pre-tinted copies are the software renderer's fast path; a GPU renderer tints in its
-    // vertex colours, and its quads of one texture batch into one draw.
-    if (texture && w > 0 && h > 0 && g_device.software) {
+    // vertex colours, and its quads of one texture batch into one draw. The CPU pass beside a
+    // GPU draws a small texture of few sprites whose sizes change every frame (spreading
+    // rings): copies made for it would be drawn once and cost more than they save.
+    if (texture && w > 0 && h > 0 && g_device.software && !g_inCpuPass) {
         if (SurfaceTexture* tinted = TintedCopy(texture, uv, w, h, color, flipX, flipY)) {
             if (SDL_Texture* native = tinted->Native()) {
                 Flush();

@@ -81,14 +81,23 @@ class SurfaceTexture final : public Texture {
 
   private:
     void Paint() const;
+    /// The copy held by the CPU pass's software renderer. A picture drawn there keeps its
+    /// pixels in memory from then on (read back once from the GPU if it had let them go).
+    SDL_Texture* CpuNative();
+    /// A new surface with the pixels of the GPU copy, or null.
+    SDL_Surface* ReadFromDevice() const;
 
     mutable SDL_Surface* surface_ = nullptr;
     mutable Painter paint_;  // set until the pixels are made
     SDL_Texture* native_ = nullptr;
     std::uint64_t nativeGeneration_ = 0;
+    SDL_Texture* cpuNative_ = nullptr;
+    std::uint64_t cpuGeneration_ = 0;
     std::uint64_t id_;
     int width_ = 1, height_ = 1;
     bool dirty_ = false;
+    bool cpuDirty_ = false;
+    bool keepPixels_ = false;
 };
 
 std::uint64_t NextTextureId();
@@ -96,6 +105,15 @@ std::uint64_t NextTextureId();
 SDL_Texture* NativeOf(const Texture* texture);
 /// Copies a readable render texture's pixels to its CPU side; it must be the render target.
 void ReadBackRenderTexture(RenderTexture& rt);
+
+/// Readable render textures are drawn on the CPU when the device is a GPU: only the game reads
+/// them, and reading pixels back from a GPU waits for everything queued before. Between
+/// BeginCpuPass and EndCpuPass the current device is a software renderer over the texture's
+/// pixels (CurrentDevice() and the batch draw there); EndCpuPass copies what was drawn to the
+/// texture's CPU side and gives the GPU device back. BeginCpuPass is false (nothing changed)
+/// when the device is the software renderer already, or the texture is not readable.
+bool BeginCpuPass(RenderTexture& rt);
+void EndCpuPass(RenderTexture& rt);
 
 /// Draw statistics of the current target since the last BeginFrame.
 struct BatchStats {

@@ -216,17 +216,25 @@ void Renderer::RenderFrame() {
     for (Camera* camera : cameras) {
         if (!camera->targetTexture || !camera->isActiveAndEnabled())
             continue;
-        SDL_Texture* target = NativeOf(camera->targetTexture.get());
-        if (!target)
-            continue;
-        SDL_SetRenderTarget(d.renderer, target);
-        batch.Begin(camera->targetTexture->width(), camera->targetTexture->height());
+        RenderTexture& rt = *camera->targetTexture;
+        // A texture that the game reads is drawn on the CPU beside a GPU device (see
+        // BeginCpuPass): reading it back from the GPU would stall the frame.
+        const bool onCpu = BeginCpuPass(rt);
+        if (!onCpu) {
+            SDL_Texture* target = NativeOf(&rt);
+            if (!target)
+                continue;
+            SDL_SetRenderTarget(d.renderer, target);
+        }
+        batch.Begin(rt.width(), rt.height());
         if (camera->clearBackground)
             Clear(camera->backgroundColor);
         DrawWorld(*camera, batch);
         Accumulate(batch);
-        if (camera->targetTexture->readable)
-            ReadBackRenderTexture(*camera->targetTexture);
+        if (onCpu)
+            EndCpuPass(rt);
+        else if (rt.readable)
+            ReadBackRenderTexture(rt);
     }
 
     SDL_Texture* screenTarget = ScreenTarget();

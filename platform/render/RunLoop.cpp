@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <thread>
 
 #include "platform/base/Application.h"
 #include "platform/base/Log.h"
@@ -26,15 +28,13 @@ double Now() {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-// Sleeps most of the way to the frame's end, then spins the last bit for an even pace.
+// Sleeps to the frame's end. The system's sleep wakes within a few tens of microseconds of
+// the time asked for, so there is no need to spin the last millisecond (a spin costs a
+// sixteenth of a core at 60 frames a second).
 void SleepUntil(double deadline) {
-    for (;;) {
-        const double left = deadline - Now();
-        if (left <= 0)
-            return;
-        if (left > 0.002)
-            SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
-    }
+    const double left = deadline - Now();
+    if (left > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(left));
 }
 
 // SIGINT (Ctrl-C) and SIGTERM (`kill`, `timeout`) end the run after the frame in progress, in
