@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <span>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -269,10 +270,33 @@ void Grow(Face& face, int index, int rows) {
     state.pageBytes += PageBytes(p) - before;
 }
 
-// Rasterises one glyph into the face's pages.
-void Rasterise(Face& face, Glyph& g) {
+// The rows page `p` needs for the pictures `next` packed on its shelves after a glyph `placed`
+// is put at (x, y), up to the first picture that would need a new page.
+int RowsAfter(const Page& p, const SDL_Rect& placed, std::span<SDL_Surface* const> next) {
+    int x = placed.x + placed.w + 1, y = placed.y, shelf = std::max(p.shelfHeight, placed.h);
+    int rows = placed.y + placed.h + 1;
+    for (const SDL_Surface* s : next) {
+        if (!s)
+            continue;
+        if (x + s->w + 1 > p.side) {
+            x = 0;
+            y += shelf + 1;
+            shelf = 0;
+        }
+        if (y + s->h + 1 > p.side)
+            break;
+        rows = std::max(rows, y + s->h + 1);
+        x += s->w + 1;
+        shelf = std::max(shelf, s->h);
+    }
+    return rows;
+}
+
+// Puts one glyph's picture `argb` (taken over) into the face's pages. A page's picture is made,
+// or grown, tall enough at once for the pictures `next` placed after it in the same pass, so a
+// label drawn for the first time makes each page once instead of doubling it row by row.
+void Rasterise(Face& face, Glyph& g, SDL_Surface* argb, std::span<SDL_Surface* const> next) {
     g.pictured = true;
-    SDL_Surface* argb = RenderGlyph(face, g.ch);
     if (!argb)
         return;
     if (face.pages.empty() || face.pages.back().shelfX + argb->w + 1 > face.pages.back().side)
@@ -291,13 +315,15 @@ void Rasterise(Face& face, Glyph& g) {
             std::max({face.pages.empty() ? first : PAGE_SIZE, argb->w + 2, argb->h + 2});
         Page page;
         page.side = side;
-        const int height = SheetHeight(page, argb->h + 1);
+        const int height = SheetHeight(page, RowsAfter(page, {0, 0, argb->w, argb->h}, next));
         KeepWithinBudget(static_cast<std::size_t>(side) * static_cast<std::size_t>(height) * 4u);
         page.texture = BlankSheet(side, height);
         face.pages.push_back(std::move(page));
         State().pageBytes += PageBytes(face.pages.back());
     } else if (face.pages.back().shelfY + argb->h + 1 > face.pages.back().texture->height()) {
-        Grow(face, static_cast<int>(face.pages.size()) - 1, face.pages.back().shelfY + argb->h + 1);
+        const Page& p = face.pages.back();
+        Grow(face, static_cast<int>(face.pages.size()) - 1,
+             RowsAfter(p, {p.shelfX, p.shelfY, argb->w, argb->h}, next));
     }
     Page& p = face.pages.back();
     SDL_Rect dst{p.shelfX, p.shelfY, argb->w, argb->h};
@@ -314,8 +340,13 @@ void Rasterise(Face& face, Glyph& g) {
 void Picture(Face& face, Glyph& g) {
     if (g.pictured)
         return;
-    for (Glyph* pending : face.unpictured)
-        Rasterise(face, *pending);
+    std::vector<SDL_Surface*> pictures;
+    pictures.reserve(face.unpictured.size());
+    for (const Glyph* pending : face.unpictured)
+        pictures.push_back(RenderGlyph(face, pending->ch));
+    const std::span<SDL_Surface* const> all(pictures);
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        Rasterise(face, *face.unpictured[i], pictures[i], all.subspan(i + 1));
     face.unpictured.clear();
 }
 
