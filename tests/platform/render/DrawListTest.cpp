@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/render/Camera.h"
 #include "platform/render/Device.h"
 #include "platform/render/Draw.h"
 #include "platform/render/Fonts.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Sprites.h"
+#include "platform/render/Window.h"
+#include "platform/scene/Scene.h"
 #include "tests/support/RenderFixture.h"
 
 namespace platform {
@@ -200,6 +209,67 @@ TEST_F(DrawListTest, MeasuringFillsNoAtlasAndDrawingStillShows) {
     const int w = static_cast<int>(m.x);
     EXPECT_GT(InkIn(10, 20, w, 40, Color::Black()), 100);
     EXPECT_EQ(InkIn(10 + w + 4, 20, 180 - w - 4, 40, Color::Black()), 0);
+}
+
+// Beside a GPU a glyph page's picture is only as tall as its shelves in use. A wrapped paragraph
+// whose glyphs all arrive in one frame comes out pixel for pixel as the same paragraph whose
+// glyphs arrived a few at a time over many frames, its page made taller as they came.
+class GpuTextTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        GTEST_SKIP() << "the GL driver is not loaded under the address sanitizer";
+#endif
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (!Window::Open({"test", 200, 100, false}) || Renderer::DriverName() != "opengl")
+            GTEST_SKIP() << "no OpenGL renderer here";
+        engine.System<Renderer>();
+        auto* go = GameObject::Create("Camera");
+        go->transform()->SetPosition({0, 0, -10});
+        auto* camera = go->AddComponent<Camera>();
+        camera->orthographic = true;
+        camera->backgroundColor = Color::Black();
+    }
+    void TearDown() override {
+        Fonts::ClearCache();
+        Window::Close();
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    std::vector<std::uint32_t> Pixels() {
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const Color c = Renderer::ReadPixel(x, y);
+                pixels.push_back(render_detail::Channel(c.r) << 16 |
+                                 render_detail::Channel(c.g) << 8 | render_detail::Channel(c.b));
+            }
+        return pixels;
+    }
+    Engine engine;
+};
+
+TEST_F(GpuTextTest, TextDrawsTheSameWhetherItsGlyphsCameAtOnceOrFewAtATime) {
+    const std::string text = "The quick brown fox jumps over the lazy dog 0123456789";
+    TextStyle style;
+    style.size = 14;
+    style.wrap = true;
+    const Rect rect{0, 0, 200, 100};
+    Fonts::ClearCache();
+    DrawList::Text(text, style, rect);
+    engine.Step(1.0f / 60.0f);
+    const std::vector<std::uint32_t> atOnce = Pixels();
+
+    Fonts::ClearCache();
+    for (std::size_t n = 1; n <= text.size(); n += 3) {
+        DrawList::Text(text.substr(0, n), style, rect);
+        engine.Step(1.0f / 60.0f);
+    }
+    DrawList::Text(text, style, rect);
+    engine.Step(1.0f / 60.0f);
+    const std::vector<std::uint32_t> fewAtATime = Pixels();
+    EXPECT_GT(std::count_if(atOnce.begin(), atOnce.end(), [](std::uint32_t p) { return p != 0; }),
+              1000);
+    EXPECT_TRUE(atOnce == fewAtATime);
 }
 
 }  // namespace
