@@ -536,9 +536,8 @@ void TweenSystem::Unindex(const Record& r) {
     auto it = byTarget_.find(r.targetId);
     if (it == byTarget_.end())
         return;
+    // An emptied list stays for the target's next tweens; Compact sweeps them out in bulk.
     std::erase_if(it->second, [&](const Keyed& k) { return k.id == r.id; });
-    if (it->second.empty())
-        byTarget_.erase(it);
 }
 
 int TweenSystem::ForEachRoot(const void* target, bool all, const std::function<void(Record&)>& fn) {
@@ -685,6 +684,8 @@ void TweenSystem::Compact() {
         roots_[keep++] = index;
     }
     roots_.resize(keep);
+    if (byTarget_.size() > 64 && byTarget_.size() > 4 * LiveRecordCount())
+        std::erase_if(byTarget_, [](const auto& entry) { return entry.second.empty(); });
 }
 
 }  // namespace platform

@@ -180,7 +180,8 @@ class TweenSystem final : public EngineSystem {
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> roots_;  // top-level records in creation order
     // The allocated records of each target, in order of serial (which is roots_'s order), so
-    // that killing a target's tweens does not walk every tween.
+    // that killing a target's tweens does not walk every tween. An emptied list is kept for the
+    // target's next tweens until Compact finds many of them.
     std::unordered_map<const void*, std::vector<Keyed>> byTarget_;
     int depth_ = 0;  // > 0 while tweens run code (no recycling then)
     bool needsCompact_ = false;

@@ -254,6 +254,21 @@ TEST_F(TweenTest, KillByTargetGoesInCreationOrderAndFollowsRetargeting) {
     EXPECT_EQ(log, (std::vector<std::string>{"3 again"}));
     EXPECT_EQ(Tween::Kill(a), 1);
     EXPECT_EQ(Tween::PlayingCount(), 1) << "the untargeted one";
+
+    // Many targets come and go; those that come back are found again.
+    std::vector<GameObject*> many;
+    for (int i = 0; i < 300; ++i) {
+        many.push_back(GameObject::Create("m"));
+        Value(8.0f, 1.0f).SetTarget(many.back());
+    }
+    for (GameObject* g : many)
+        EXPECT_EQ(Tween::Kill(g), 1);
+    Frames(1);
+    Value(8.0f, 1.0f).SetTarget(many[7]);
+    Value(8.0f, 1.0f).SetTarget(many[7]);
+    EXPECT_EQ(Tween::PlayingCount(many[7]), 2);
+    EXPECT_EQ(Tween::PlayingCount(many[8]), 0);
+    EXPECT_EQ(Tween::Kill(many[7]), 2);
 }
 
 TEST_F(TweenTest, TweenOfADestroyedObjectIsKilledAndNeverSetsAgain) {
