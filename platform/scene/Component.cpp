@@ -13,10 +13,6 @@ const std::string& Component::name() const {
     return gameObject_->name;
 }
 
-bool Component::isActiveAndEnabled() const {
-    return !destroyed_ && IsEnabledFlag() && gameObject_->activeInHierarchy();
-}
-
 void Component::Activate() {
     if (destroyed_)
         return;
@@ -43,9 +39,9 @@ void Component::Deactivate() {
 }
 
 void Behaviour::SetEnabled(bool enabled) {
-    if (enabled_ == enabled)
+    if (IsEnabledFlag() == enabled)
         return;
-    enabled_ = enabled;
+    switchedOff_ = !enabled;
     if (destroyed_ || !awoken_ || !gameObject()->activeInHierarchy())
         return;
     if (enabled) {

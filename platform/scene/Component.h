@@ -52,7 +52,7 @@ class Component : public Object {
     /// True while the object is active in the hierarchy and the component is enabled.
     bool isActiveAndEnabled() const;
     /// Plain components are always enabled; behaviours can be switched off.
-    virtual bool IsEnabledFlag() const { return true; }
+    bool IsEnabledFlag() const { return !switchedOff_; }
     /// True once Destroy was called on it or its object (it is removed at the end of the frame).
     bool IsDestroyed() const { return destroyPending_; }
 
@@ -132,6 +132,7 @@ class Component : public Object {
     bool startQueued_ = false;
     bool destroyPending_ = false;
     bool destroyed_ = false;
+    bool switchedOff_ = false;  // a behaviour's own switch is off (asked for every frame)
     static constexpr std::uint8_t UNUSED_FIXED_UPDATE = 1;
     static constexpr std::uint8_t UNUSED_UPDATE = 2;
     static constexpr std::uint8_t UNUSED_LATE_UPDATE = 4;
@@ -149,13 +150,9 @@ class Component : public Object {
 class Behaviour : public Component {
   public:
     /// Its own switch (true at first), whatever the object's activity.
-    bool enabled() const { return enabled_; }
+    bool enabled() const { return IsEnabledFlag(); }
     /// Switches it; on an awake, active object this runs OnEnable or OnDisable at once.
     void SetEnabled(bool enabled);
-    bool IsEnabledFlag() const override { return enabled_; }
-
-  private:
-    bool enabled_ = true;
 };
 
 /// Lets engine systems (physics) deliver contact callbacks without being friends of every

@@ -268,6 +268,7 @@ void Engine::DestroyComponentNow(Component* c) {
     ForgetPending(c);
     scheduler_.ForgetOwner(c);
     components_[c->engineIndex_] = nullptr;
+    firstComponentHole_ = std::min(firstComponentHole_, c->engineIndex_);
     GameObject* g = c->gameObject();
     std::erase_if(g->components_, [&](auto& p) { return p.get() == c; });
     needsCompact_ = true;
@@ -299,6 +300,7 @@ void Engine::DestroyNow(GameObject* object) {
             ForgetPending(c.get());
             scheduler_.ForgetOwner(c.get());
             components_[c->engineIndex_] = nullptr;
+            firstComponentHole_ = std::min(firstComponentHole_, c->engineIndex_);
         }
     if (Transform* p = object->transform()->parent())
         p->RemoveChild(object->transform());
@@ -307,24 +309,44 @@ void Engine::DestroyNow(GameObject* object) {
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         std::size_t index = (*it)->engineIndex_;
         objects_[index].reset();
+        firstObjectHole_ = std::min(firstObjectHole_, index);
     }
     needsCompact_ = true;
 }
 
 void Engine::Compact() {
     needsCompact_ = false;
-    std::erase(components_, nullptr);
-    for (std::size_t i = 0; i < components_.size(); ++i)
-        components_[i]->engineIndex_ = i;
-    // The lists hold positions in components_, which have just moved.
-    for (int k = 0; k < 3; ++k) {
-        ticking_[k].clear();
-        for (std::size_t i = 0; i < components_.size(); ++i)
-            if (!(components_[i]->unused_ & TICK_FLAGS[k]))
-                ticking_[k].push_back(i);
+    // Places before the first hole keep their components; the rest close up in order.
+    const std::size_t from = std::min(firstComponentHole_, components_.size());
+    firstComponentHole_ = NO_HOLE;
+    const std::size_t n = components_.size();
+    moved_.assign(n - from, NO_HOLE);
+    std::size_t write = from;
+    for (std::size_t read = from; read < n; ++read) {
+        Component* c = components_[read];
+        if (!c)
+            continue;
+        moved_[read - from] = write;
+        c->engineIndex_ = write;
+        components_[write++] = c;
     }
-    std::erase(objects_, nullptr);
-    for (std::size_t i = 0; i < objects_.size(); ++i)
+    components_.resize(write);
+    // The lists hold positions in components_, in increasing order: those from the first hole
+    // on follow their components, and the places emptied leave.
+    for (auto& list : ticking_) {
+        auto out = std::lower_bound(list.begin(), list.end(), from);
+        for (auto in = out; in != list.end(); ++in) {
+            const std::size_t at = *in - from;
+            if (at < moved_.size() && moved_[at] != NO_HOLE)
+                *out++ = moved_[at];
+        }
+        list.erase(out, list.end());
+    }
+    const std::size_t objectsFrom = std::min(firstObjectHole_, objects_.size());
+    firstObjectHole_ = NO_HOLE;
+    auto firstObject = objects_.begin() + static_cast<std::ptrdiff_t>(objectsFrom);
+    objects_.erase(std::remove(firstObject, objects_.end(), nullptr), objects_.end());
+    for (std::size_t i = objectsFrom; i < objects_.size(); ++i)
         objects_[i]->engineIndex_ = i;
 }
 

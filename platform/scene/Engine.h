@@ -123,6 +123,12 @@ class Engine final {
     double fixedAccumulator_ = 0.0;
     int buildDepth_ = 0;
     bool needsCompact_ = false;
+    // The first emptied places in components_ and objects_: Compact leaves what is before them.
+    static constexpr std::size_t NO_HOLE = ~std::size_t{0};
+    std::size_t firstComponentHole_ = NO_HOLE;
+    std::size_t firstObjectHole_ = NO_HOLE;
+    /// Compact's new position of each place from the first hole on (NO_HOLE: gone).
+    std::vector<std::size_t> moved_;
     bool shuttingDown_ = false;
 };
 

@@ -55,10 +55,6 @@ GameObject* GameObject::Find(const std::string& objectName) {
     return nullptr;
 }
 
-bool GameObject::activeInHierarchy() const {
-    return activeInHierarchy_;
-}
-
 void GameObject::RefreshActiveInHierarchy() {
     const GameObject* parent = parentObject();
     const bool now = activeSelf_ && (!parent || parent->activeInHierarchy_);

@@ -49,7 +49,7 @@ class GameObject final : public Object {
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     /// Activating wakes and enables its components (and its children's); deactivating
     /// disables them and stops their routines.
     void SetActive(bool active);
@@ -179,6 +179,10 @@ T* GameObject::GetComponentInParent() const {
         if (T* t = g->GetComponent<T>())
             return t;
     return nullptr;
+}
+
+inline bool Component::isActiveAndEnabled() const {
+    return !destroyed_ && IsEnabledFlag() && gameObject_->activeInHierarchy();
 }
 
 template <class T>

@@ -185,7 +185,7 @@ Self& TweenHandle<Self>::SetAutoKill(bool autoKill) {
 template <class Self>
 Self& TweenHandle<Self>::SetTarget(const Object* target) {
     if (Record* r = Resolve(index_, id_)) {
-        r->targetId = static_cast<const void*>(target);
+        TweenSystem::Live()->SetTargetId(*r, static_cast<const void*>(target));
         r->life = target ? target->lifeline() : nullptr;
         r->targetObject = dynamic_cast<const GameObject*>(target);
         r->targetComponent = dynamic_cast<const Component*>(target);
@@ -197,7 +197,7 @@ template <class Self>
 Self& TweenHandle<Self>::SetTarget(const void* target, const Object* owner) {
     SetTarget(owner);
     if (Record* r = Resolve(index_, id_))
-        r->targetId = target;
+        TweenSystem::Live()->SetTargetId(*r, target);
     return self();
 }
 

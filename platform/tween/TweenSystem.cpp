@@ -517,9 +517,57 @@ void TweenSystem::ApplyFrom(Record& r, const glm::vec4& startValue, bool broadca
         r.set(from);
 }
 
+void TweenSystem::SetTargetId(Record& r, const void* target) {
+    if (r.targetId == target)
+        return;
+    Unindex(r);
+    r.targetId = target;
+    if (!target)
+        return;
+    std::vector<Keyed>& list = byTarget_[target];
+    auto pos = std::upper_bound(list.begin(), list.end(), r.id,
+                                [](std::uint64_t id, const Keyed& k) { return id < k.id; });
+    list.insert(pos, Keyed{r.id, r.index});
+}
+
+void TweenSystem::Unindex(const Record& r) {
+    if (!r.targetId)
+        return;
+    auto it = byTarget_.find(r.targetId);
+    if (it == byTarget_.end())
+        return;
+    // An emptied list stays for the target's next tweens; Compact sweeps them out in bulk.
+    std::erase_if(it->second, [&](const Keyed& k) { return k.id == r.id; });
+}
+
 int TweenSystem::ForEachRoot(const void* target, bool all, const std::function<void(Record&)>& fn) {
     int count = 0;
     ++depth_;
+    if (!all && target) {
+        // The target's records in order of serial, as they stand at each step (fn may kill,
+        // retarget or make tweens); those made meanwhile have later serials and are left.
+        // No record is recycled while depth_ > 0, so a kept slot still holds its serial.
+        const std::uint64_t made = nextId_;
+        std::uint64_t last = 0;
+        for (;;) {
+            auto it = byTarget_.find(target);
+            if (it == byTarget_.end())
+                break;
+            const std::vector<Keyed>& list = it->second;
+            auto pos = std::upper_bound(list.begin(), list.end(), last,
+                                        [](std::uint64_t id, const Keyed& k) { return id < k.id; });
+            if (pos == list.end() || pos->id >= made)
+                break;
+            last = pos->id;
+            Record& r = records_[pos->index];
+            if (!r.active || r.parent != NONE)
+                continue;
+            ++count;
+            fn(r);
+        }
+        --depth_;
+        return count;
+    }
     const std::size_t n = roots_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Record& r = records_[roots_[i]];
@@ -541,6 +589,17 @@ void TweenSystem::ShiftSequence(Record& seq, float seconds) {
 
 int TweenSystem::PlayingCount(const void* target, bool all) const {
     int count = 0;
+    if (!all && target) {
+        auto it = byTarget_.find(target);
+        if (it == byTarget_.end())
+            return 0;
+        for (const Keyed& k : it->second) {
+            const Record& r = records_[k.index];
+            if (r.active && r.parent == NONE && r.playing && !r.complete && !TargetDead(r))
+                ++count;
+        }
+        return count;
+    }
     for (std::uint32_t index : roots_) {
         const Record& r = records_[index];
         if (r.active && r.parent == NONE && r.playing && !r.complete && !TargetDead(r) &&
@@ -596,6 +655,7 @@ void TweenSystem::Advance(float scaledSeconds, float unscaledSeconds) {
 void TweenSystem::Recycle(Record& r) {
     for (std::uint32_t child : r.children)
         Recycle(records_[child]);
+    Unindex(r);
     const std::uint32_t index = r.index;
     std::vector<std::uint32_t> children = std::move(r.children);
     std::vector<glm::vec3> path = std::move(r.path);
@@ -624,6 +684,8 @@ void TweenSystem::Compact() {
         roots_[keep++] = index;
     }
     roots_.resize(keep);
+    if (byTarget_.size() > 64 && byTarget_.size() > 4 * LiveRecordCount())
+        std::erase_if(byTarget_, [](const auto& entry) { return entry.second.empty(); });
 }
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/Engine.h"
@@ -136,6 +137,8 @@ class TweenSystem final : public EngineSystem {
     /// its first one for all with `broadcast`), or from its end value back with `useEnd`, and
     /// sets that start value at once.
     void ApplyFrom(Record& r, const glm::vec4& startValue, bool broadcast, bool useEnd);
+    /// Sets what the record's tweens are found by (Kill, PlayingCount); null for nothing.
+    void SetTargetId(Record& r, const void* target);
     /// Runs `fn` for every top-level tween of `target` (all when target is null); returns the
     /// number visited. Tweens made by `fn` are not visited.
     int ForEachRoot(const void* target, bool all, const std::function<void(Record&)>& fn);
@@ -150,6 +153,11 @@ class TweenSystem final : public EngineSystem {
 
   private:
     struct Guard;
+    /// A record of a target, by serial.
+    struct Keyed {
+        std::uint64_t id;
+        std::uint32_t index;
+    };
 
     bool TargetDead(const Record& r) const;
     void Startup(Record& r);
@@ -163,6 +171,7 @@ class TweenSystem final : public EngineSystem {
     void MarkDead(Record& r);
     void Recycle(Record& r);
     void Compact();
+    void Unindex(const Record& r);
 
     static inline TweenSystem* live_ = nullptr;
     static inline std::uint64_t nextId_ = 1;  // across engines, so old handles never match
@@ -170,7 +179,11 @@ class TweenSystem final : public EngineSystem {
     std::deque<Record> records_;
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> roots_;  // top-level records in creation order
-    int depth_ = 0;                     // > 0 while tweens run code (no recycling then)
+    // The allocated records of each target, in order of serial (which is roots_'s order), so
+    // that killing a target's tweens does not walk every tween. An emptied list is kept for the
+    // target's next tweens until Compact finds many of them.
+    std::unordered_map<const void*, std::vector<Keyed>> byTarget_;
+    int depth_ = 0;  // > 0 while tweens run code (no recycling then)
     bool needsCompact_ = false;
     float smoothedUnscaled_ = -1.0f;
 };

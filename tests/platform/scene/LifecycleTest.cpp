@@ -159,6 +159,42 @@ TEST_F(LifecycleTest, DestroyDuringUpdateIsDeferredAndSafe) {
     EXPECT_EQ(engine.ObjectCount(), 3u);
 }
 
+TEST_F(LifecycleTest, UpdatesKeepCreationOrderAcrossDestroysAndNewObjects) {
+    std::vector<Recorder*> r;
+    for (const char* tag : {"a", "b", "c", "d", "e"})
+        r.push_back(Make(tag));
+    const auto updates = [] {
+        Log out;
+        for (const std::string& line : g_log)
+            if (line.ends_with(":Update"))
+                out.push_back(line.substr(0, line.find(':')));
+        g_log.clear();
+        return out;
+    };
+    engine.Step(0.0f);
+    EXPECT_EQ(updates(), (Log{"a", "b", "c", "d", "e"}));
+    Destroy(r[1]->gameObject());
+    Destroy(r[3]->gameObject());
+    engine.Step(0.0f);
+    EXPECT_EQ(updates(), (Log{"a", "c", "e"}))
+        << "gone at the end of the frame they were destroyed";
+    Make("f");
+    Destroy(r[0]->gameObject());
+    engine.Step(0.0f);
+    EXPECT_EQ(updates(), (Log{"c", "e", "f"}));
+    engine.Step(0.0f);
+    EXPECT_EQ(updates(), (Log{"c", "e", "f"}));
+    r[2]->SetEnabled(false);
+    Destroy(r[4]);
+    Make("g");
+    engine.Step(0.0f);
+    EXPECT_EQ(updates(), (Log{"f", "g"}));
+    r[2]->SetEnabled(true);
+    engine.Step(0.0f);
+    EXPECT_EQ(updates(), (Log{"c", "f", "g"}));
+    EXPECT_EQ(engine.ObjectCount(), 4u) << "c, e (its recorder removed), f and g";
+}
+
 TEST_F(LifecycleTest, DelayedDestroyUsesScaledTime) {
     Recorder* r = Make("r");
     Ref<Recorder> ref(r);

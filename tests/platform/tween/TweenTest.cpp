@@ -221,6 +221,56 @@ TEST_F(TweenTest, KillAndCompleteByTarget) {
     EXPECT_FLOAT_EQ(value, 8.0f);
 }
 
+TEST_F(TweenTest, KillByTargetGoesInCreationOrderAndFollowsRetargeting) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    Tween madeInKill;
+    Value(8.0f, 1.0f).SetTarget(a).OnKill([&] { log.push_back("1"); });
+    Tween second = Value(8.0f, 1.0f).SetTarget(b).OnKill([&] { log.push_back("2"); });
+    Tween third = Value(8.0f, 1.0f).SetTarget(a).OnKill([&] { log.push_back("3"); });
+    Value(8.0f, 1.0f).SetTarget(a).OnKill([&] {
+        log.push_back("4");
+        madeInKill = Value(8.0f, 1.0f).SetTarget(a);
+    });
+    second.SetTarget(a);  // made second: killed second
+    third.SetTarget(b);
+    EXPECT_EQ(Tween::PlayingCount(a), 3);
+    EXPECT_EQ(Tween::Kill(a), 3);
+    EXPECT_EQ(log, (std::vector<std::string>{"1", "2", "4"}));
+    EXPECT_TRUE(madeInKill.IsActive()) << "a tween made while killing is left";
+    EXPECT_TRUE(third.IsActive());
+    EXPECT_EQ(Tween::PlayingCount(a), 1);
+    EXPECT_EQ(Tween::PlayingCount(b), 1);
+
+    // Freed records are reused by later tweens, which do not answer for their old targets.
+    Frames(1);
+    Value(8.0f, 1.0f).SetTarget(b);
+    Value(8.0f, 1.0f);
+    EXPECT_EQ(Tween::PlayingCount(a), 1);
+    EXPECT_EQ(Tween::PlayingCount(b), 2);
+    log.clear();
+    third.OnKill([&] { log.push_back("3 again"); });
+    EXPECT_EQ(Tween::Kill(b), 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"3 again"}));
+    EXPECT_EQ(Tween::Kill(a), 1);
+    EXPECT_EQ(Tween::PlayingCount(), 1) << "the untargeted one";
+
+    // Many targets come and go; those that come back are found again.
+    std::vector<GameObject*> many;
+    for (int i = 0; i < 300; ++i) {
+        many.push_back(GameObject::Create("m"));
+        Value(8.0f, 1.0f).SetTarget(many.back());
+    }
+    for (GameObject* g : many)
+        EXPECT_EQ(Tween::Kill(g), 1);
+    Frames(1);
+    Value(8.0f, 1.0f).SetTarget(many[7]);
+    Value(8.0f, 1.0f).SetTarget(many[7]);
+    EXPECT_EQ(Tween::PlayingCount(many[7]), 2);
+    EXPECT_EQ(Tween::PlayingCount(many[8]), 0);
+    EXPECT_EQ(Tween::Kill(many[7]), 2);
+}
+
 TEST_F(TweenTest, TweenOfADestroyedObjectIsKilledAndNeverSetsAgain) {
     struct Case {
         const char* what;
