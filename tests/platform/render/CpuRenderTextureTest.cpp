@@ -2,46 +2,30 @@
 // (SDL's offscreen video driver), where such a camera draws on the CPU.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Sprites.h"
-#include "platform/render/Window.h"
 #include "platform/scene/Scene.h"
+#include "tests/support/RenderFixture.h"
 
 namespace platform {
 namespace {
 
 constexpr int LAYER_STIRS = 5;
 
-class CpuRenderTextureTest : public ::testing::Test {
+class CpuRenderTextureTest : public RenderFixture {
   protected:
     void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-        // The GL driver keeps allocations of its own to the end of the process, which the leak
-        // checker would report as ours.
-        GTEST_SKIP() << "the GL driver is not loaded under the address sanitizer";
-#endif
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (!Window::Open({"test", 64, 64, false}) || Renderer::DriverName() != "opengl")
-            GTEST_SKIP() << "no OpenGL renderer here";
-        engine.System<Renderer>();
+        if (const std::string why = OpenGl(64, 64); !why.empty())
+            GTEST_SKIP() << why;
         auto* go = GameObject::Create("Camera");
         go->transform()->SetPosition({0, 0, -10});
         screenCamera = go->AddComponent<Camera>();
         screenCamera->orthographic = true;
         screenCamera->orthographicSize = 1.0f;
         screenCamera->backgroundColor = Color::Black();
-    }
-    void TearDown() override {
-        Window::Close();
-        unsetenv("SDL_VIDEODRIVER");
-    }
-    void Frame() {
-        engine.Step(1.0f / 60.0f);
     }
 
     /// A red square one unit wide at the origin, on `layer`.
@@ -58,7 +42,6 @@ class CpuRenderTextureTest : public ::testing::Test {
         return s;
     }
 
-    Engine engine;
     Camera* screenCamera = nullptr;
 };
 

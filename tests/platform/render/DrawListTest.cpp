@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,6 @@
 #include "platform/render/Fonts.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprites.h"
-#include "platform/render/Window.h"
 #include "platform/scene/Scene.h"
 #include "tests/support/RenderFixture.h"
 
@@ -113,16 +111,7 @@ TEST_F(DrawListTest, TextDrawsTheSameWhateverSizesWereUsedBetween) {
     style.effect = TextEffect::Outline;
     style.effectColor = Color::Hex(0x2040c0);
     const Rect rect{5, 20, 190, 60};
-    const auto frame = [&] {
-        std::vector<std::uint32_t> pixels;
-        for (int y = 0; y < 100; ++y)
-            for (int x = 0; x < 200; ++x) {
-                const Color c = Renderer::ReadPixel(x, y);
-                pixels.push_back(render_detail::Channel(c.r) << 16 |
-                                 render_detail::Channel(c.g) << 8 | render_detail::Channel(c.b));
-            }
-        return pixels;
-    };
+    const auto frame = [] { return Rgb(200, 100); };
     const auto draw = [&] {
         DrawList::Text("W", style, {5, 0, 40, 20});  // one glyph: no kerning asked of the font
         DrawList::Text("AVWa Today 47", style, rect);
@@ -214,16 +203,11 @@ TEST_F(DrawListTest, MeasuringFillsNoAtlasAndDrawingStillShows) {
 // Beside a GPU a glyph page's picture is only as tall as its shelves in use. A wrapped paragraph
 // whose glyphs all arrive in one frame comes out pixel for pixel as the same paragraph whose
 // glyphs arrived a few at a time over many frames, its page made taller as they came.
-class GpuTextTest : public ::testing::Test {
+class GpuTextTest : public RenderFixture {
   protected:
     void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-        GTEST_SKIP() << "the GL driver is not loaded under the address sanitizer";
-#endif
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (!Window::Open({"test", 200, 100, false}) || Renderer::DriverName() != "opengl")
-            GTEST_SKIP() << "no OpenGL renderer here";
-        engine.System<Renderer>();
+        if (const std::string why = OpenGl(200, 100); !why.empty())
+            GTEST_SKIP() << why;
         auto* go = GameObject::Create("Camera");
         go->transform()->SetPosition({0, 0, -10});
         auto* camera = go->AddComponent<Camera>();
@@ -232,20 +216,8 @@ class GpuTextTest : public ::testing::Test {
     }
     void TearDown() override {
         Fonts::ClearCache();
-        Window::Close();
-        unsetenv("SDL_VIDEODRIVER");
+        RenderFixture::TearDown();
     }
-    std::vector<std::uint32_t> Pixels() {
-        std::vector<std::uint32_t> pixels;
-        for (int y = 0; y < 100; ++y)
-            for (int x = 0; x < 200; ++x) {
-                const Color c = Renderer::ReadPixel(x, y);
-                pixels.push_back(render_detail::Channel(c.r) << 16 |
-                                 render_detail::Channel(c.g) << 8 | render_detail::Channel(c.b));
-            }
-        return pixels;
-    }
-    Engine engine;
 };
 
 TEST_F(GpuTextTest, TextDrawsTheSameWhetherItsGlyphsCameAtOnceOrFewAtATime) {
@@ -256,17 +228,17 @@ TEST_F(GpuTextTest, TextDrawsTheSameWhetherItsGlyphsCameAtOnceOrFewAtATime) {
     const Rect rect{0, 0, 200, 100};
     Fonts::ClearCache();
     DrawList::Text(text, style, rect);
-    engine.Step(1.0f / 60.0f);
-    const std::vector<std::uint32_t> atOnce = Pixels();
+    Frame();
+    const std::vector<std::uint32_t> atOnce = Rgb(200, 100);
 
     Fonts::ClearCache();
     for (std::size_t n = 1; n <= text.size(); n += 3) {
         DrawList::Text(text.substr(0, n), style, rect);
-        engine.Step(1.0f / 60.0f);
+        Frame();
     }
     DrawList::Text(text, style, rect);
-    engine.Step(1.0f / 60.0f);
-    const std::vector<std::uint32_t> fewAtATime = Pixels();
+    Frame();
+    const std::vector<std::uint32_t> fewAtATime = Rgb(200, 100);
     EXPECT_GT(std::count_if(atOnce.begin(), atOnce.end(), [](std::uint32_t p) { return p != 0; }),
               1000);
     EXPECT_TRUE(atOnce == fewAtATime);
