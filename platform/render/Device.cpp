@@ -261,6 +261,22 @@ void SurfaceTexture::Write(SDL_Surface* pixels, const SDL_Rect& rect) {
     }
 }
 
+namespace {
+
+// A blended, smoothly scaled static texture of `renderer` holding `pixels` (ARGB8888), or null.
+SDL_Texture* Upload(SDL_Renderer* renderer, const SDL_Surface* pixels) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       pixels->w, pixels->h);
+    if (t) {
+        SDL_UpdateTexture(t, nullptr, pixels->pixels, pixels->pitch);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }
+    return t;
+}
+
+}  // namespace
+
 SDL_Texture* SurfaceTexture::Native() {
     if (g_inCpuPass)
         return CpuNative();
@@ -276,14 +292,10 @@ SDL_Texture* SurfaceTexture::Native() {
     Paint();
     if (!surface_)
         return nullptr;  // its pixels went with a device that is gone
-    native_ = SDL_CreateTexture(g_device.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                SDL_TEXTUREACCESS_STATIC, width_, height_);
+    native_ = Upload(g_device.renderer, surface_);
     nativeGeneration_ = g_device.generation;
     dirty_ = false;
     if (native_) {
-        SDL_UpdateTexture(native_, nullptr, surface_->pixels, surface_->pitch);
-        SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(native_, SDL_ScaleModeLinear);
         if (!g_device.software && !keepPixels_) {
             SDL_FreeSurface(surface_);
             surface_ = nullptr;
@@ -334,15 +346,9 @@ SDL_Texture* SurfaceTexture::CpuNative() {
         DeviceOnly().erase(this);
     }
     keepPixels_ = true;
-    cpuNative_ = SDL_CreateTexture(g_cpu.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                   SDL_TEXTUREACCESS_STATIC, width_, height_);
+    cpuNative_ = Upload(g_cpu.renderer, surface_);
     cpuGeneration_ = g_cpu.generation;
     cpuDirty_ = false;
-    if (cpuNative_) {
-        SDL_UpdateTexture(cpuNative_, nullptr, surface_->pixels, surface_->pitch);
-        SDL_SetTextureBlendMode(cpuNative_, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(cpuNative_, SDL_ScaleModeLinear);
-    }
     return cpuNative_;
 }
 
